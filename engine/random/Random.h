@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+/// The one seeded random source of a run (PCG32), so a seed replays a run exactly.
+class Random {
+ public:
+  explicit Random(uint64_t seed = 1) { Seed(seed); }
+
+  /// The process-wide source that game code draws from.
+  static Random& Global();
+
+  void Seed(uint64_t seed);
+  uint32_t NextU32();
+  /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int Range(int minInclusive, int maxExclusive);
+  /// Uniform float in [minInclusive, maxInclusive].
+  float Range(float minInclusive, float maxInclusive);
+  /// Uniform float in [0, 1].
+  float Value();
+
+ private:
+  uint64_t state_ = 0;
+  uint64_t inc_ = 0;
+};
+
+}  // namespace engine

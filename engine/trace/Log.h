@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The engine log: standard error, the trace ({"kind":"log"}), and a short memory for tests.
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warn(std::string_view text);
+  static void Error(std::string_view text);
+
+  /// Silences standard error (the trace and the memory still get every line).
+  static void SetQuiet(bool quiet);
+  /// The most recent lines, oldest first (bounded).
+  static const std::vector<std::string>& Recent();
+  static void ClearRecent();
+  /// True when some recent line contains `fragment`.
+  static bool Contains(std::string_view fragment);
+};
+
+}  // namespace engine
