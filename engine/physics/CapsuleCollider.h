@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;  ///< [Units: m]
+  float height = 2.0f;  ///< total, caps included [Units: m]
+  int direction = 1;    ///< axis of the capsule: 0 = x, 1 = y, 2 = z
+
+  ColliderShape shape() const override { return ColliderShape::Capsule; }
+  Bounds bounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+ public:
+  /// Before the object's scale (the largest axis applies). [Units: m]
+  float radius = 0.5f;
+
+  ColliderShape shape() const override { return ColliderShape::Sphere; }
+  Bounds bounds() const override;
+};
+
+}  // namespace engine
