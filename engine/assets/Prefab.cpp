@@ -1,0 +1,279 @@
+#include "engine/assets/Prefab.h"
+
+#include <functional>
+
+#include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct ContentError {
+  std::string message;
+};
+
+const PrefabNode* FindNode(const PrefabNode& root, std::string_view path) {
+  if (path.empty() || path == ".") return &root;
+  const PrefabNode* node = &root;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const PrefabNode* next = nullptr;
+    for (const auto& c : node->children) {
+      if (c.name == part) {
+        next = &c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    node = next;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return node;
+}
+
+GameObject* FindObject(GameObject* root, std::string_view path) {
+  if (path.empty() || path == ".") return root;
+  Transform* t = root->transform();
+  size_t start = 0;
+  for (;;) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    t = t->Find(part);
+    if (!t) return nullptr;
+    if (slash == std::string_view::npos) return t->gameObject();
+    start = slash + 1;
+  }
+}
+
+// Checks references against the parsed tree while the template is being parsed.
+class CheckContext final : public LoadContext {
+ public:
+  CheckContext(const PrefabNode* root, std::string* error) : root_(root), error_(error) {}
+  void RequestObject(std::string path, std::string wanted,
+                     std::function<bool(const Component&)> component,
+                     std::function<void(GameObject*, Component*)>) override {
+    if (!error_->empty()) return;
+    const PrefabNode* node = FindNode(*root_, path);
+    if (!node) {
+      *error_ = "no object at path \"" + path + "\" in this template";
+      return;
+    }
+    if (!component) return;
+    for (const auto& pc : node->components) {
+      if (component(pc.type->prototype())) return;
+    }
+    *error_ = "the object at \"" + path + "\" has no " + wanted;
+  }
+  std::shared_ptr<const Asset> RequestAsset(std::string_view path) override {
+    return Resources::Load(path);
+  }
+
+ private:
+  const PrefabNode* root_;
+  std::string* error_;
+};
+
+// Resolves references once the copy's whole tree exists.
+class BuildContext final : public LoadContext {
+ public:
+  void RequestObject(std::string path, std::string, std::function<bool(const Component&)> component,
+                     std::function<void(GameObject*, Component*)> assign) override {
+    pending_.push_back({std::move(path), std::move(component), std::move(assign)});
+  }
+  std::shared_ptr<const Asset> RequestAsset(std::string_view path) override {
+    return Resources::Load(path);
+  }
+  void Resolve(GameObject* root) {
+    for (auto& p : pending_) {
+      GameObject* go = FindObject(root, p.path);
+      if (!go) continue;  // checked at parse time
+      Component* match = nullptr;
+      if (p.component) {
+        for (const auto& c : go->components()) {
+          if (p.component(*c)) {
+            match = c.get();
+            break;
+          }
+        }
+        if (!match) continue;
+      }
+      p.assign(go, match);
+    }
+  }
+
+ private:
+  struct Pending {
+    std::string path;
+    std::function<bool(const Component&)> component;
+    std::function<void(GameObject*, Component*)> assign;
+  };
+  std::vector<Pending> pending_;
+};
+
+void Fail(const std::string& where, const std::string& what) {
+  throw ContentError{where + ": " + what};
+}
+
+template <typename T>
+T Get(const json& j, const char* key, const std::string& where, T fallback,
+      bool (json::*is)() const noexcept, const char* what) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (!((*it).*is)()) Fail(where + ": field \"" + key + "\"", std::string("expected ") + what);
+  return it->get<T>();
+}
+
+Vec3 GetVec3(const json& j, const char* key, const std::string& where, Vec3 fallback) {
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+      !(*it)[2].is_number()) {
+    Fail(where + ": field \"" + key + "\"", "expected [x, y, z]");
+  }
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, size_t& count) {
+  if (!j.is_object())
+    Fail(parentPath.empty() ? "root" : parentPath, "an object must be a JSON object");
+  static const char* kKnown[] = {"name",     "tag",      "layer", "active",     "persistent",
+                                 "position", "rotation", "scale", "components", "children"};
+  auto nameIt = j.find("name");
+  if (nameIt == j.end() || !nameIt->is_string()) {
+    Fail(parentPath.empty() ? "root" : parentPath, "every object needs a \"name\" string");
+  }
+  node.name = nameIt->get<std::string>();
+  std::string where =
+      "object \"" + (parentPath.empty() ? node.name : parentPath + "/" + node.name) + "\"";
+  std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : kKnown) known = known || it.key() == k;
+    if (!known) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
+  }
+  ++count;
+  node.tag = Get<std::string>(j, "tag", where, "Untagged", &json::is_string, "a string");
+  if (!Layers::IsTagDefined(node.tag))
+    Fail(where + ": field \"tag\"", "unknown tag \"" + node.tag + "\"");
+  if (auto it = j.find("layer"); it != j.end()) {
+    if (it->is_string()) {
+      node.layer = Layers::NameToLayer(it->get<std::string>());
+      if (node.layer < 0)
+        Fail(where + ": field \"layer\"", "unknown layer \"" + it->get<std::string>() + "\"");
+    } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
+      node.layer = it->get<int>();
+    } else {
+      Fail(where + ": field \"layer\"", "expected a layer name or number 0..31");
+    }
+  }
+  node.active = Get<bool>(j, "active", where, true, &json::is_boolean, "true or false");
+  node.persistent = Get<bool>(j, "persistent", where, false, &json::is_boolean, "true or false");
+  node.position = GetVec3(j, "position", where, Vec3::Zero());
+  node.rotation = Quat::Euler(GetVec3(j, "rotation", where, Vec3::Zero()));
+  node.scale = GetVec3(j, "scale", where, Vec3::One());
+
+  if (auto it = j.find("components"); it != j.end()) {
+    if (!it->is_array()) Fail(where + ": field \"components\"", "expected a list");
+    for (const auto& cj : *it) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        Fail(where, "every component needs a \"type\" string");
+      }
+      std::string typeName = cj["type"].get<std::string>();
+      const ComponentType* type = TypeRegistry::Global().Find(typeName);
+      if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
+      node.components.push_back({type, std::make_shared<JsonFieldSource>(cj)});
+    }
+  }
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) Fail(where + ": field \"children\"", "expected a list");
+    node.children.resize(it->size());
+    for (size_t i = 0; i < it->size(); ++i) ParseNode((*it)[i], path, node.children[i], count);
+  }
+}
+
+// Decodes every designer value once into a scratch component, so that type errors and broken
+// references are found now and not while a level is being built.
+void CheckNode(const PrefabNode& root, const PrefabNode& node, const std::string& parentPath) {
+  std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+  for (const auto& pc : node.components) {
+    std::string where = "object \"" + path + "\": component " + pc.type->name();
+    auto scratch = pc.type->Create();
+    const auto& values = static_cast<const JsonFieldSource&>(*pc.values).json();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      if (it.key() == "type") continue;
+      const FieldInfo* field = pc.type->FindField(it.key());
+      if (!field) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
+      std::string error;
+      CheckContext ctx(&root, &error);
+      if (!field->decode(*scratch, *pc.values->member(it.key()), ctx, error) || !error.empty()) {
+        Fail(where + ": field \"" + it.key() + "\"", error);
+      }
+    }
+  }
+  for (const auto& c : node.children) CheckNode(root, c, path);
+}
+
+GameObject* Build(World& world, const PrefabNode& node, Transform* parent, BuildContext& ctx) {
+  GameObject* go = world.CreateObject(node.name, parent);
+  if (!node.active) go->SetActive(false);
+  go->SetTag(node.tag);
+  go->SetLayer(node.layer);
+  go->SetPersistent(node.persistent);
+  Transform* t = go->transform();
+  t->SetLocalPosition(node.position);
+  t->SetLocalRotation(node.rotation);
+  t->SetLocalScale(node.scale);
+  for (const auto& pc : node.components) {
+    auto c = pc.type->Create();
+    const auto& values = static_cast<const JsonFieldSource&>(*pc.values).json();
+    std::string error;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+      if (it.key() == "type") continue;
+      pc.type->FindField(it.key())->decode(*c, *pc.values->member(it.key()), ctx, error);
+    }
+    go->AddComponent(std::move(c));
+  }
+  for (const auto& child : node.children) Build(world, child, t, ctx);
+  return go;
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& sourceName,
+                                      std::string* error) {
+  auto prefab = std::make_shared<Prefab>();
+  try {
+    json j = json::parse(text);
+    ParseNode(j, "", prefab->root_, prefab->objectCount_);
+    CheckNode(prefab->root_, prefab->root_, "");
+  } catch (const json::parse_error& e) {
+    if (error) *error = sourceName + ": not valid JSON: " + e.what();
+    return nullptr;
+  } catch (const ContentError& e) {
+    if (error) *error = sourceName + ": " + e.message;
+    return nullptr;
+  }
+  return prefab;
+}
+
+GameObject* Prefab::Instantiate(World& world, Transform* parent) const {
+  BuildContext ctx;
+  world.BeginCreationBatch();
+  GameObject* root = Build(world, root_, parent, ctx);
+  ctx.Resolve(root);
+  world.EndCreationBatch();
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/assets/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/trace/Log.h"
+
+namespace engine {
+namespace {
+
+struct State {
+  std::string root;
+  std::string configuredRoot;
+  bool rootResolved = false;
+  std::unordered_map<std::string, std::shared_ptr<const Asset>> cache;
+  std::unordered_map<std::string, Resources::Loader> loaders;
+  std::string lastError;
+  State() {
+    loaders["Material"] = [](const FieldSource& data, const std::string& source,
+                             std::string& error) -> std::shared_ptr<Asset> {
+      auto m = std::make_shared<Material>();
+      if (const FieldSource* c = data.member("color")) {
+        if (!c->isArray() || c->size() < 3 || c->size() > 4) {
+          error = source + ": field \"color\": expected [r, g, b] or [r, g, b, a]";
+          return nullptr;
+        }
+        float f[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < c->size(); ++i) {
+          if (!c->at(i).isNumber()) {
+            error = source + ": field \"color\": expected numbers";
+            return nullptr;
+          }
+          f[i] = static_cast<float>(c->at(i).asNumber());
+        }
+        m->color = {f[0], f[1], f[2], f[3]};
+      }
+      if (const FieldSource* t = data.member("texture")) {
+        if (!t->isString()) {
+          error = source + ": field \"texture\": expected a string";
+          return nullptr;
+        }
+        m->texture = t->asString();
+      }
+      return m;
+    };
+  }
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Resource paths are names inside the assets folder, never a way out of it.
+bool SafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string FileOf(std::string_view path) {
+  return Resources::Root() + "/" + std::string(path) + ".json";
+}
+
+}  // namespace
+
+const std::string& Resources::Root() {
+  State& s = S();
+  if (!s.rootResolved) {
+    s.rootResolved = true;
+    if (const char* env = std::getenv("HOTBONE_ASSETS"); env && *env) {
+      s.root = env;
+    } else if (const char* src = std::getenv("HOTBONE_SOURCE_DIR"); src && *src) {
+      s.root = std::string(src) + "/assets";
+    } else if (!s.configuredRoot.empty()) {
+      s.root = s.configuredRoot;
+    } else {
+      s.root = "assets";
+    }
+  }
+  return s.root;
+}
+
+void Resources::SetRoot(std::string root) {
+  State& s = S();
+  s.configuredRoot = std::move(root);
+  s.rootResolved = false;
+  s.cache.clear();
+}
+
+bool Resources::Exists(std::string_view path) {
+  return SafePath(path) && std::filesystem::is_regular_file(FileOf(path));
+}
+
+const std::string& Resources::lastError() { return S().lastError; }
+
+void Resources::RegisterLoader(std::string kind, Loader loader) {
+  S().loaders[std::move(kind)] = std::move(loader);
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
+  State& s = S();
+  std::string key(path);
+  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  ProjectSettings::Get();  // layers and tags must exist before templates name them
+
+  if (!SafePath(path)) {
+    s.lastError = "resource path \"" + key + "\" is not a name inside the assets folder";
+    Log::Error(s.lastError);
+    return nullptr;
+  }
+  std::string file = FileOf(path);
+  std::ifstream in(file);
+  if (!in) {
+    s.lastError = "no resource \"" + key + "\" (" + file + ")";
+    Log::Warn(s.lastError);
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+
+  std::shared_ptr<Asset> asset;
+  std::string error;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_object() && j.contains("asset")) {
+    std::string kind = j["asset"].is_string() ? j["asset"].get<std::string>() : std::string();
+    auto loader = s.loaders.find(kind);
+    if (loader == s.loaders.end()) {
+      error = file + ": field \"asset\": unknown asset kind \"" + kind + "\"";
+    } else {
+      JsonFieldSource data(std::move(j));
+      asset = loader->second(data, file, error);
+    }
+  } else {
+    asset = Prefab::Parse(text, file, &error);
+  }
+  if (!asset) {
+    s.lastError = error.empty() ? file + ": could not be loaded" : error;
+    Log::Error(s.lastError);
+    return nullptr;
+  }
+  asset->path = key;
+  s.cache[key] = asset;
+  return asset;
+}
+
+}  // namespace engine

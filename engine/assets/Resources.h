@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Prefab.h"
+
+namespace engine {
+
+class FieldSource;
+
+/// Loads assets by resource path ("Level/Level_1" is <root>/Level/Level_1.json) and keeps each
+/// parsed asset for the rest of the run. A missing resource gives none and a log line; bad
+/// content gives none and an error naming the file, the object path and the field.
+class Resources {
+ public:
+  /// The assets folder: $HOTBONE_ASSETS, else $HOTBONE_SOURCE_DIR/assets, else the folder set
+  /// by SetRoot (the executable sets the one it was built with), else ./assets.
+  static const std::string& Root();
+  static void SetRoot(std::string root);
+
+  /// Any asset: an object template, or a file whose "asset" member names a registered kind.
+  static std::shared_ptr<const Asset> Load(std::string_view path);
+  template <typename T>
+  static std::shared_ptr<const T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<const T>(Load(path));
+  }
+  static std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) {
+    return Load<Prefab>(path);
+  }
+  /// Whether a resource file exists, without loading it.
+  static bool Exists(std::string_view path);
+  /// The message of the last failed load, for tests and tools.
+  static const std::string& lastError();
+
+  using Loader = std::function<std::shared_ptr<Asset>(
+      const FieldSource& data, const std::string& sourceName, std::string& error)>;
+  /// Files with {"asset": kind, ...} are built by the loader registered for kind.
+  static void RegisterLoader(std::string kind, Loader loader);
+  /// Forgets every parsed asset (tests that rewrite files).
+  static void ClearCache();
+};
+
+}  // namespace engine
