@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Layers.h"
@@ -252,6 +253,7 @@ GameObject* Build(World& world, const PrefabNode& node, Transform* parent, Build
 
 std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& sourceName,
                                       std::string* error) {
+  ProjectSettings::Get();  // layers and tags must exist before a template names them
   auto prefab = std::make_shared<Prefab>();
   try {
     json j = json::parse(text);

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class Target : public Component {
+ public:
+  int hp = 0;
+};
+
+class Holder : public Component {
+ public:
+  int count = 0;
+  float speed = 1;
+  bool flag = false;
+  std::string label;
+  Vec3 offset;
+  Color tint;
+  std::vector<int> weights;
+  Ref<GameObject> other;
+  Ref<Target> target;
+  AssetRef<Material> material;
+  // What the creation hook saw: references must be set before it runs.
+  bool sawTarget = false;
+  void Awake() override { sawTarget = static_cast<bool>(target); }
+};
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Log::SetQuiet(true);
+    auto& r = TypeRegistry::Global();
+    r.Register<Target>("Target").Field("hp", &Target::hp);
+    r.Register<Holder>("Holder")
+        .Field("count", &Holder::count)
+        .Field("speed", &Holder::speed)
+        .Field("flag", &Holder::flag)
+        .Field("label", &Holder::label)
+        .Field("offset", &Holder::offset)
+        .Field("tint", &Holder::tint)
+        .Field("weights", &Holder::weights)
+        .Field("other", &Holder::other)
+        .Field("target", &Holder::target)
+        .Field("material", &Holder::material);
+  }
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("hb_assets_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "Material");
+    std::ofstream(dir_ / "Material" / "red.json") << R"({"asset":"Material","color":[1,0,0]})";
+    std::ofstream(dir_ / "ProjectSettings.json") << R"({"layers":{"Charactor":8},"tags":["player"]})";
+    ::setenv("HOTBONE_ASSETS", dir_.c_str(), 1);
+    Resources::SetRoot("");
+  }
+  void TearDown() override {
+    ::unsetenv("HOTBONE_ASSETS");
+    Resources::SetRoot("");
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Error(const std::string& text) {
+    std::string error;
+    EXPECT_EQ(Prefab::Parse(text, "T.json", &error), nullptr) << text;
+    return error;
+  }
+  std::filesystem::path dir_;
+};
+
+const char* kGood = R"({
+  "name": "Root", "layer": "Charactor",
+  "components": [{"type": "Holder", "count": 3, "speed": 2.5, "flag": true, "label": "hi",
+                  "offset": [1, 2, 3], "tint": [0.5, 0.5, 0.5, 0.25], "weights": [1, 2],
+                  "other": "Body/Hand", "target": "Body", "material": "Material/red"}],
+  "children": [
+    {"name": "Body", "tag": "player", "position": [0, 1, 0], "rotation": [0, 90, 0],
+     "components": [{"type": "Target", "hp": 7}],
+     "children": [{"name": "Hand", "active": false}]}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(AssetsTest, InstantiatesADeepCopyWithFieldsAndReferences) {
+  std::string error;
+  auto prefab = Prefab::Parse(kGood, "T.json", &error);
+  ASSERT_TRUE(prefab) << error;
+  EXPECT_EQ(prefab->objectCount(), 3u);
+  World world;
+  GameObject* a = prefab->Instantiate(world);
+  GameObject* b = prefab->Instantiate(world);
+  ASSERT_NE(a, b);
+  Holder* h = a->GetComponent<Holder>();
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->count, 3);
+  EXPECT_FLOAT_EQ(h->speed, 2.5f);
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->label, "hi");
+  EXPECT_EQ(h->offset, Vec3(1, 2, 3));
+  EXPECT_FLOAT_EQ(h->tint.a, 0.25f);
+  EXPECT_EQ(h->weights, (std::vector<int>{1, 2}));
+  EXPECT_EQ(a->layer(), 8);
+  GameObject* body = a->transform()->Find("Body")->gameObject();
+  EXPECT_EQ(h->other.get(), body->transform()->Find("Hand")->gameObject());
+  EXPECT_EQ(h->target.get(), body->GetComponent<Target>());
+  EXPECT_TRUE(h->sawTarget);
+  // References point inside their own copy.
+  EXPECT_NE(b->GetComponent<Holder>()->target.get(), h->target.get());
+  ASSERT_TRUE(h->material);
+  EXPECT_FLOAT_EQ(h->material->color.g, 0.0f);
+  EXPECT_EQ(body->tag(), "player");
+  EXPECT_NEAR(body->transform()->eulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_FALSE(h->other->activeSelf());
+}
+
+TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"({"name":"R","components":[{"type":"Nope"}]})", "object \"R\": unknown component type \"Nope\""},
+      {R"({"name":"R","components":[{"type":"Holder","cnt":1}]})", "component Holder: field \"cnt\": unknown field"},
+      {R"({"name":"R","components":[{"type":"Holder","count":"3"}]})", "field \"count\": expected a whole number"},
+      {R"({"name":"R","components":[{"type":"Holder","count":1.5}]})", "field \"count\": expected a whole number"},
+      {R"({"name":"R","children":[{"name":"C","components":[{"type":"Holder","other":"X"}]}]})",
+       "object \"R/C\": component Holder: field \"other\": no object at path \"X\""},
+      {R"({"name":"R","children":[{"name":"C"}],"components":[{"type":"Holder","target":"C"}]})",
+       "field \"target\": the object at \"C\" has no"},
+      {R"({"name":"R","components":[{"type":"Holder","material":"Material/none"}]})",
+       "field \"material\": no asset at resource path \"Material/none\""},
+      {R"({"name":"R","layer":"Wat"})", "object \"R\": field \"layer\": unknown layer \"Wat\""},
+      {R"({"name":"R","tag":"nobody"})", "field \"tag\": unknown tag"},
+      {R"({"name":"R","offset":[1]})", "object \"R\": field \"offset\": unknown field"},
+      {R"({"name":"R","position":[1,2]})", "field \"position\": expected [x, y, z]"},
+      {R"({"name":"R","children":[{"tag":"player"}]})", "needs a \"name\""},
+      {R"({"name": )", "T.json: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    std::string error = Error(c.text);
+    EXPECT_NE(error.find("T.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+  }
+}
+
+TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
+  std::ofstream(dir_ / "Thing.json") << R"({"name":"Thing"})";
+  auto first = Resources::LoadPrefab("Thing");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->path, "Thing");
+  EXPECT_EQ(Resources::LoadPrefab("Thing"), first);  // parsed once
+  EXPECT_EQ(Resources::Load<Material>("Thing"), nullptr);  // other kind
+  EXPECT_TRUE(Resources::Load<Material>("Material/red"));
+
+  Log::ClearRecent();
+  EXPECT_EQ(Resources::Load("Level/Level_99"), nullptr);
+  EXPECT_TRUE(Log::Contains("no resource \"Level/Level_99\""));
+  for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) {
+    EXPECT_EQ(Resources::Load(bad), nullptr) << bad;
+  }
+  std::ofstream(dir_ / "Broken.json") << R"({"name":"B","components":[{"type":"Holder","flag":1}]})";
+  EXPECT_EQ(Resources::Load("Broken"), nullptr);
+  EXPECT_NE(Resources::lastError().find("Broken.json: object \"B\": component Holder: field \"flag\""),
+            std::string::npos)
+      << Resources::lastError();
+}
