@@ -1,0 +1,23 @@
+#include "engine/prefs/PrefMap.h"
+
+#include <limits>
+
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+int ClampPrefValue(int64_t value) {
+  constexpr int64_t lo = std::numeric_limits<int>::min();
+  constexpr int64_t hi = std::numeric_limits<int>::max();
+  return static_cast<int>(value < lo ? lo : (value > hi ? hi : value));
+}
+
+void TracePrefWrite(std::string_view key, int64_t value) {
+  Trace::Global().Record("pref").Str("key", key).Int("value", value);
+}
+
+void TracePrefDelete(std::string_view key) {
+  Trace::Global().Record("pref").Str("key", key).Raw("value", "null");
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/prefs/SqlitePrefStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <string>
+#include <system_error>
+
+#include "engine/trace/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The exact text SQLite keeps in sqlite_master; a file whose table differs is not ours.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr int kSchemaVersion = 1;
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+enum class OpenResult { kOk, kDamaged, kUnwritable };
+
+struct Problem {
+  OpenResult result = OpenResult::kOk;
+  std::string reason;
+};
+
+Problem Classify(sqlite3* db, int rc) {
+  int code = rc & 0xff;
+  OpenResult r = (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? OpenResult::kDamaged
+                                                                   : OpenResult::kUnwritable;
+  return {r, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+/// Owns one prepared statement.
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { Reset(); }
+  void Reset() {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  int Prepare(sqlite3* db, const char* sql) {
+    Reset();
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  }
+};
+
+// A renamed or newly created file is only durable once its directory entry is.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+/// Renames the damaged file and its journals to "<file>.damaged-<n>"; empty on failure.
+fs::path MoveAside(const fs::path& file) {
+  std::error_code ec;
+  fs::path aside;
+  for (int n = 1;; ++n) {
+    aside = WithSuffix(file, ".damaged-" + std::to_string(n));
+    if (!fs::exists(aside, ec) && !ec) break;
+    if (ec || n > 9999) return {};
+  }
+  fs::rename(file, aside, ec);
+  if (ec) return {};
+  // A stale journal left beside the name would be replayed into the fresh file.
+  for (const char* s : kSidecars) {
+    fs::path from = WithSuffix(file, s);
+    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(aside, s), ec);
+  }
+  SyncDirectory(file.parent_path());
+  return aside;
+}
+
+}  // namespace
+
+struct SqlitePrefStore::Db {
+  sqlite3* db = nullptr;
+  Statement upsert, remove, removeAll;
+  ~Db() {
+    // Statements must be gone before the connection can close.
+    upsert.Reset();
+    remove.Reset();
+    removeAll.Reset();
+    sqlite3_close(db);
+  }
+
+  /// Opens, validates and loads `file` into `values`, creating the schema in a new file.
+  Problem Open(const fs::path& file, PrefMap& values);
+  /// Runs a reset-ready write statement; logs a failure.
+  void Run(sqlite3_stmt* stmt, const fs::path& file, std::string_view what);
+};
+
+Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values) {
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Classify(db, rc);
+  sqlite3_busy_timeout(db, 2000);
+
+  Statement check;
+  rc = check.Prepare(db, "PRAGMA integrity_check");
+  if (rc != SQLITE_OK) return Classify(db, rc);
+  rc = sqlite3_step(check.stmt);
+  if (rc != SQLITE_ROW) return Classify(db, rc);
+  std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+  if (verdict != "ok") return {OpenResult::kDamaged, "integrity check: " + verdict};
+  check.Reset();
+
+  Statement meta;
+  rc = meta.Prepare(db,
+                    "SELECT (SELECT count(*) FROM sqlite_master),"
+                    " (SELECT sql FROM sqlite_master WHERE type='table' AND name='prefs'),"
+                    " user_version FROM pragma_user_version");
+  if (rc != SQLITE_OK) return Classify(db, rc);
+  if ((rc = sqlite3_step(meta.stmt)) != SQLITE_ROW) return Classify(db, rc);
+  bool fresh = sqlite3_column_int(meta.stmt, 0) == 0 && sqlite3_column_int(meta.stmt, 2) == 0;
+  if (!fresh) {
+    const unsigned char* sql = sqlite3_column_text(meta.stmt, 1);
+    int version = sqlite3_column_int(meta.stmt, 2);
+    if (!sql || std::string_view(reinterpret_cast<const char*>(sql)) != kCreateTable ||
+        version != kSchemaVersion)
+      return {OpenResult::kDamaged, "wrong schema (version " + std::to_string(version) + ")"};
+  }
+  meta.Reset();
+
+  if (!fresh) {
+    Statement load;
+    rc = load.Prepare(db, "SELECT key, value FROM prefs");
+    if (rc != SQLITE_OK) return Classify(db, rc);
+    while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
+      if (sqlite3_column_type(load.stmt, 0) != SQLITE_TEXT ||
+          sqlite3_column_type(load.stmt, 1) != SQLITE_INTEGER)
+        return {OpenResult::kDamaged, "wrong schema (a value that is not an integer)"};
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
+      std::string k(key, static_cast<size_t>(sqlite3_column_bytes(load.stmt, 0)));
+      values[std::move(k)] = sqlite3_column_int64(load.stmt, 1);
+    }
+    if (rc != SQLITE_DONE) return Classify(db, rc);
+  }
+
+  // SQLite quietly opens write-protected files read-only; the values above still count.
+  if (sqlite3_db_readonly(db, "main") == 1) return {OpenResult::kUnwritable, "file is read-only"};
+
+  // WAL syncs once per commit; FULL makes that sync part of every commit, not of checkpoints.
+  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
+                    nullptr);
+  if (rc != SQLITE_OK) return Classify(db, rc);
+
+  if (fresh) {
+    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Classify(db, rc);
+    SyncDirectory(file.parent_path());
+  }
+
+  if ((rc = upsert.Prepare(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)")) ||
+      (rc = remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1")) ||
+      (rc = removeAll.Prepare(db, "DELETE FROM prefs")))
+    return Classify(db, rc);
+  return {};
+}
+
+void SqlitePrefStore::Db::Run(sqlite3_stmt* stmt, const fs::path& file, std::string_view what) {
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    Log::Error("prefs: cannot save " + std::string(what) + " to " + file.string() + ": " +
+               sqlite3_errmsg(db));
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+}
+
+SqlitePrefStore::SqlitePrefStore(const fs::path& directory, std::string_view fileName) {
+  if (!directory.empty()) path_ = directory / fileName;
+  Open();
+}
+
+SqlitePrefStore::~SqlitePrefStore() = default;
+
+void SqlitePrefStore::Open() {
+  if (path_.empty()) {
+    Log::Error("prefs: no data directory; progress will not be saved");
+    return;
+  }
+  std::error_code ec;
+  fs::path dir = path_.parent_path();
+  fs::create_directories(dir, ec);
+  if (ec || ::access(dir.c_str(), W_OK | X_OK) != 0) {
+    Log::Error("prefs: cannot create or write " + dir.string() + (ec ? ": " + ec.message() : "") +
+               "; progress will not be saved");
+    return;
+  }
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto db = std::make_unique<Db>();
+    PrefMap loaded;
+    Problem p = db->Open(path_, loaded);
+    if (p.result == OpenResult::kOk) {
+      values_ = std::move(loaded);
+      db_ = std::move(db);
+      return;
+    }
+    db.reset();  // close before renaming
+    if (p.result == OpenResult::kUnwritable) {
+      values_ = std::move(loaded);
+      Log::Error("prefs: cannot write " + path_.string() + ": " + p.reason +
+                 "; progress will not be saved");
+      return;
+    }
+    fs::path aside = attempt == 0 ? MoveAside(path_) : fs::path();
+    if (aside.empty()) {
+      Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason +
+                 ") could not be moved aside; progress will not be saved");
+      return;
+    }
+    Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason + ") moved to " +
+               aside.string() + "; starting from defaults");
+  }
+}
+
+int SqlitePrefStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : ClampPrefValue(it->second);
+}
+
+bool SqlitePrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    values_.emplace(std::string(key), value);
+  else
+    it->second = value;
+  if (db_) {
+    sqlite3_stmt* s = db_->upsert.stmt;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, value);
+    db_->Run(s, path_, key);
+  }
+  TracePrefWrite(key, value);
+}
+
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  if (db_) {
+    sqlite3_stmt* s = db_->remove.stmt;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    db_->Run(s, path_, key);
+  }
+  values_.erase(it);
+  TracePrefDelete(key);
+}
+
+void SqlitePrefStore::DeleteAll() {
+  if (db_) db_->Run(db_->removeAll.stmt, path_, "all keys");
+  for (const auto& [key, value] : values_) TracePrefDelete(key);
+  values_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+// What the file-backed store adds: values on disk at once, survival across reopen and
+// crashes, and damaged or unwritable files handled without losing the user's data.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "TempDir.h"
+#include "engine/prefs/SqlitePrefStore.h"
+#include "engine/trace/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+/// Reads one key through an independent connection, as another process would.
+std::optional<int64_t> RawRead(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<int64_t> out;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+bool RawExec(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+class SqlitePrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetQuiet(true);
+    Log::ClearRecent();
+    ASSERT_FALSE(dir.path().empty());
+  }
+  fs::path file() const { return dir.path() / "prefs.sqlite"; }
+  TempDir dir;
+};
+
+TEST_F(SqlitePrefStoreTest, ValuesSurviveANewStoreObject) {
+  {
+    SqlitePrefStore store(dir.path());
+    ASSERT_TRUE(store.durable());
+    store.SetInt("GAME_LEVELID", 2);
+    store.SetInt("GAME_GOLDNUM", 315);
+    store.SetInt("min", INT_MIN);
+    store.SetInt("'; DROP TABLE prefs; --", 7);
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+  }
+  SqlitePrefStore again(dir.path());
+  EXPECT_TRUE(again.durable());
+  EXPECT_EQ(again.GetInt("GAME_LEVELID", 1), 2);
+  EXPECT_EQ(again.GetInt("GAME_GOLDNUM"), 315);
+  EXPECT_EQ(again.GetInt("min"), INT_MIN);
+  EXPECT_EQ(again.GetInt("'; DROP TABLE prefs; --"), 7);
+  EXPECT_FALSE(again.HasKey("gone"));
+  EXPECT_TRUE(Log::Recent().empty());
+
+  again.DeleteAll();
+  SqlitePrefStore third(dir.path());
+  EXPECT_FALSE(third.HasKey("GAME_LEVELID"));
+  EXPECT_EQ(third.GetInt("GAME_LEVELID", 1), 1);
+}
+
+TEST_F(SqlitePrefStoreTest, EachWriteIsInTheFileWhenTheCallReturns) {
+  SqlitePrefStore store(dir.path());
+  store.SetInt("GAME_LEVELID", 5);
+  EXPECT_EQ(RawRead(file(), "GAME_LEVELID"), 5);
+  store.SetInt("GAME_LEVELID", 6);
+  EXPECT_EQ(RawRead(file(), "GAME_LEVELID"), 6);
+  store.DeleteKey("GAME_LEVELID");
+  EXPECT_EQ(RawRead(file(), "GAME_LEVELID"), std::nullopt);
+}
+
+TEST_F(SqlitePrefStoreTest, WideStoredValuesSaturateAtTheInterface) {
+  { SqlitePrefStore create(dir.path()); }
+  ASSERT_TRUE(
+      RawExec(file(), "INSERT INTO prefs VALUES('big', 1099511627776), ('small', -1099511627776)"));
+  SqlitePrefStore store(dir.path());
+  EXPECT_EQ(store.GetInt("big"), INT_MAX);
+  EXPECT_EQ(store.GetInt("small"), INT_MIN);
+}
+
+// The child writes an increasing count and reports each value once SetInt has returned;
+// whatever it last reported must be on disk after it dies, and the file must open clean.
+class CrashTest : public SqlitePrefStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CrashTest, AKilledWriterLosesNothingItReported) {
+  const bool sigkill = GetParam();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    SqlitePrefStore store(dir.path());
+    for (int i = 1;; ++i) {
+      store.SetInt("GAME_GOLDNUM", i);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+      if (!sigkill && i == 10) _exit(0);  // no destructors, no close, no checkpoint
+    }
+  }
+  close(fds[1]);
+  int last = 0, got = 0;
+  while (read(fds[0], &got, sizeof got) == sizeof got) {
+    last = got;
+    if (sigkill && last >= 10) {
+      kill(pid, SIGKILL);
+      break;
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fds[0]);
+  if (sigkill)
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  else
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  SqlitePrefStore store(dir.path());
+  EXPECT_TRUE(store.durable());
+  EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
+  // The child may have committed one more write after its last report, never fewer.
+  int stored = store.GetInt("GAME_GOLDNUM");
+  EXPECT_GE(stored, last);
+  EXPECT_LE(stored, last + 1);
+  EXPECT_EQ(last, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, CrashTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SigKill" : "Exit"; });
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> spoil;
+};
+
+class DamagedFileTest : public SqlitePrefStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsReportedMovedAsideAndReplacedByDefaults) {
+  {
+    SqlitePrefStore store(dir.path());
+    store.SetInt("GAME_LEVELID", 8);
+  }
+  GetParam().spoil(file());
+  const std::string damagedBytes = ReadFile(file());
+  // An earlier casualty is kept too.
+  WriteFile(dir.path() / "prefs.sqlite.damaged-1", "older");
+
+  {
+    SqlitePrefStore store(dir.path());
+    EXPECT_TRUE(store.durable());
+    EXPECT_TRUE(Log::Contains("damaged file " + file().string()));
+    EXPECT_EQ(store.GetInt("GAME_LEVELID", 1), 1);
+    store.SetInt("GAME_GOLDNUM", 3);
+  }
+  EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite.damaged-1"), "older");
+  EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite.damaged-2"), damagedBytes);
+
+  // The replacement is a healthy file: it reopens with the new value and no report.
+  Log::ClearRecent();
+  SqlitePrefStore again(dir.path());
+  EXPECT_EQ(again.GetInt("GAME_GOLDNUM"), 3);
+  EXPECT_TRUE(Log::Recent().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite.damaged-3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFileTest,
+    ::testing::Values(Damage{"Garbage",
+                             [](const fs::path& f) { WriteFile(f, std::string(3000, '\x5a')); }},
+                      Damage{"TornPage",
+                             [](const fs::path& f) {
+                               // Keep the header, wreck the pages behind it.
+                               std::string bytes = ReadFile(f);
+                               for (size_t i = 100; i < bytes.size(); ++i)
+                                 bytes[i] = static_cast<char>(i * 7);
+                               WriteFile(f, bytes);
+                             }},
+                      Damage{"ForeignSchema",
+                             [](const fs::path& f) {
+                               fs::remove(f);
+                               RawExec(f, "CREATE TABLE settings(name TEXT, value TEXT)");
+                             }},
+                      Damage{"TextValue",
+                             [](const fs::path& f) {
+                               RawExec(f, "INSERT INTO prefs VALUES('GAME_GOLDNUM', 'lots')");
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefStoreTest, UnwritableDirectoryFallsBackToMemory) {
+  // A regular file where a directory should be: fails for every user, root included.
+  WriteFile(dir.path() / "blocker", "x");
+  SqlitePrefStore store(dir.path() / "blocker" / "hotbone");
+  EXPECT_FALSE(store.durable());
+  EXPECT_TRUE(Log::Contains((dir.path() / "blocker" / "hotbone").string()));
+  store.SetInt("GAME_LEVELID", 2);
+  EXPECT_EQ(store.GetInt("GAME_LEVELID", 1), 2);
+}
+
+}  // namespace
+}  // namespace engine
