@@ -96,8 +96,23 @@ class BuildContext final : public LoadContext {
     return Resources::Load(path);
   }
   void Resolve(GameObject* root) {
+    Resolve([root](std::string_view path) { return FindObject(root, path); });
+  }
+  void ResolveScene(const std::vector<GameObject*>& tops) {
+    Resolve([&tops](std::string_view path) -> GameObject* {
+      size_t slash = path.find('/');
+      std::string_view first = path.substr(0, slash);
+      for (GameObject* top : tops) {
+        if (top->name() != first) continue;
+        return slash == std::string_view::npos ? top : FindObject(top, path.substr(slash + 1));
+      }
+      return nullptr;
+    });
+  }
+  template <typename Lookup>
+  void Resolve(Lookup&& lookup) {
     for (auto& p : pending_) {
-      GameObject* go = FindObject(root, p.path);
+      GameObject* go = lookup(p.path);
       if (!go) continue;  // checked at parse time
       Component* match = nullptr;
       if (p.component) {
@@ -276,6 +291,16 @@ GameObject* Prefab::Instantiate(World& world, Transform* parent) const {
   ctx.Resolve(root);
   world.EndCreationBatch();
   return root;
+}
+
+std::vector<GameObject*> Prefab::InstantiateScene(World& world) const {
+  BuildContext ctx;
+  std::vector<GameObject*> tops;
+  world.BeginCreationBatch();
+  for (const auto& child : root_.children) tops.push_back(Build(world, child, nullptr, ctx));
+  ctx.ResolveScene(tops);
+  world.EndCreationBatch();
+  return tops;
 }
 
 }  // namespace engine

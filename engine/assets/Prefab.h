@@ -59,6 +59,10 @@ class Prefab : public Asset {
   /// Builds a new copy under `parent` (none: the scene's root), keeping the template's local
   /// placement. Creation hooks run after the whole copy exists.
   GameObject* Instantiate(World& world, Transform* parent = nullptr) const;
+  /// Builds the root's children as top-level objects of the scene (a scene file is a template
+  /// whose root only groups them); references then start with a top-level object's name.
+  /// Creation hooks run after all of them exist, in their order.
+  std::vector<GameObject*> InstantiateScene(World& world) const;
 
  private:
   PrefabNode root_;

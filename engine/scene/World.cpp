@@ -4,12 +4,23 @@
 
 namespace engine {
 
-World::World() = default;
+namespace {
+World* gCurrent = nullptr;
+}  // namespace
+
+World::World() {
+  if (!gCurrent) gCurrent = this;
+}
+
+World* World::current() { return gCurrent; }
+
+void World::MakeCurrent() { gCurrent = this; }
 
 World::~World() {
   shuttingDown_ = true;
   // Destruction hooks still run, so components can leave whatever they joined.
   while (!roots_.empty()) DestroyImmediate(roots_.back());
+  if (gCurrent == this) gCurrent = nullptr;
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {

@@ -44,8 +44,13 @@ class WorldObserver {
 
 class World {
  public:
+  /// The first world created becomes current until it is destroyed or another is made current.
   World();
   ~World();
+  /// The scene that process-wide services (singletons, the level flow) work in; none outside
+  /// a running game.
+  static World* current();
+  void MakeCurrent();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
