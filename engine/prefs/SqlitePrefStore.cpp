@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr int kSchemaVersion = 1;
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kJournals[] = {"-wal", "-journal"};
 
 enum class OpenResult { kOk, kDamaged, kUnwritable };
 
@@ -76,11 +76,17 @@ fs::path MoveAside(const fs::path& file) {
   }
   fs::rename(file, aside, ec);
   if (ec) return {};
-  // A stale journal left beside the name would be replayed into the fresh file.
-  for (const char* s : kSidecars) {
+  // A stale journal left beside the name would be replayed into the fresh file, so it
+  // goes with the damaged file; empty ones and the rebuildable WAL index carry nothing.
+  for (const char* s : kJournals) {
     fs::path from = WithSuffix(file, s);
-    if (fs::exists(from, ec)) fs::rename(from, WithSuffix(aside, s), ec);
+    if (!fs::exists(from, ec)) continue;
+    if (fs::file_size(from, ec) == 0)
+      fs::remove(from, ec);
+    else
+      fs::rename(from, WithSuffix(aside, s), ec);
   }
+  fs::remove(WithSuffix(file, "-shm"), ec);
   SyncDirectory(file.parent_path());
   return aside;
 }
@@ -108,6 +114,9 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values) {
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Classify(db, rc);
   sqlite3_busy_timeout(db, 2000);
+  // Until the file proves healthy, closing must not checkpoint a leftover log into it:
+  // a damaged file is moved aside as found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   Statement check;
   rc = check.Prepare(db, "PRAGMA integrity_check");
@@ -170,6 +179,7 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values) {
       (rc = remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1")) ||
       (rc = removeAll.Prepare(db, "DELETE FROM prefs")))
     return Classify(db, rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
 }
 

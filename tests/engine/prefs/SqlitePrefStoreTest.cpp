@@ -177,6 +177,8 @@ TEST_P(DamagedFileTest, IsReportedMovedAsideAndReplacedByDefaults) {
   }
   GetParam().spoil(file());
   const std::string damagedBytes = ReadFile(file());
+  const fs::path wal = dir.path() / "prefs.sqlite-wal";
+  const std::string walBytes = fs::exists(wal) ? ReadFile(wal) : "";
   // An earlier casualty is kept too.
   WriteFile(dir.path() / "prefs.sqlite.damaged-1", "older");
 
@@ -189,6 +191,9 @@ TEST_P(DamagedFileTest, IsReportedMovedAsideAndReplacedByDefaults) {
   }
   EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite.damaged-1"), "older");
   EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite.damaged-2"), damagedBytes);
+  if (!walBytes.empty()) {
+    EXPECT_EQ(ReadFile(dir.path() / "prefs.sqlite.damaged-2-wal"), walBytes);
+  }
 
   // The replacement is a healthy file: it reopens with the new value and no report.
   Log::ClearRecent();
@@ -209,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                                for (size_t i = 100; i < bytes.size(); ++i)
                                  bytes[i] = static_cast<char>(i * 7);
                                WriteFile(f, bytes);
+                             }},
+                      Damage{"GarbageWithStaleWal",
+                             [](const fs::path& f) {
+                               // A writer that died leaves its log beside the file; replayed into
+                               // the fresh file it would resurrect the old values.
+                               pid_t pid = fork();
+                               if (pid == 0) {
+                                 auto* kept = new SqlitePrefStore(f.parent_path());  // never closed
+                                 kept->SetInt("GAME_LEVELID", 8);
+                                 _exit(0);
+                               }
+                               waitpid(pid, nullptr, 0);
+                               fs::path wal = f;
+                               wal += "-wal";
+                               EXPECT_TRUE(fs::exists(wal));
+                               WriteFile(f, std::string(3000, '\x5a'));
                              }},
                       Damage{"ForeignSchema",
                              [](const fs::path& f) {
