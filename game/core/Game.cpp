@@ -1,0 +1,73 @@
+#include "game/core/Game.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/random/Random.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Log.h"
+#include "engine/trace/Trace.h"
+#include "game/core/EventUtil.h"
+#include "game/core/MainClient.h"
+#include "game/core/ResMgr.h"
+#include "game/core/UIManager.h"
+#include "game/core/VornUser.h"
+
+std::string Game::LevelPath(int templateNumber) {
+  return "Level/Level_" + std::to_string(templateNumber);
+}
+
+void Game::Init() {
+  engine::World* world = engine::World::current();
+  // Deferred to the end of the frame: the old level keeps running until then.
+  if (engine::GameObject* old = gameNode.get()) world->Destroy(old);
+  level = VornUser::ins()->levelId;
+  int maxLevel = MainClient::ins()->maxLevel;
+  if (level > maxLevel) {
+    // Beyond the last template a random one replays; the draw excludes the last template.
+    curLevel = maxLevel <= 1 ? 1 : engine::Random::Global().Range(1, maxLevel);
+  } else {
+    curLevel = level;
+  }
+  InitGame();
+}
+
+void Game::InitGame() {
+  engine::World* world = engine::World::current();
+  gameNode.reset();
+  levelNode.reset();
+  // Load before building anything, so a bad template never leaves a half-built level.
+  auto prefab = engine::Resources::LoadPrefab(LevelPath(curLevel));
+  if (!prefab && curLevel != 1) {
+    engine::Log::Error("level template " + LevelPath(curLevel) + " cannot be loaded (" +
+                       engine::Resources::lastError() + "); falling back to " + LevelPath(1));
+    curLevel = 1;
+    prefab = engine::Resources::LoadPrefab(LevelPath(1));
+  }
+  if (!prefab) {
+    engine::Log::Error("level template " + LevelPath(curLevel) +
+                       " cannot be loaded; no level is built (" + engine::Resources::lastError() +
+                       ")");
+    return;
+  }
+  engine::GameObject* node = world->CreateObject("Game");
+  gameNode = node;
+  engine::GameObject* instance = prefab->Instantiate(*world);
+  instance->transform()->SetParent(node->transform(), true);
+  instance->transform()->SetPosition({0, 0, 0});
+  instance->transform()->SetEulerAngles({0, 0, 0});
+  levelNode = instance;
+  engine::Trace::Global().Record("level").Int("level", level).Int("template", curLevel);
+}
+
+void Game::NextGame() {
+  Init();
+  EventUtil::DispatchEvent(GameEvent::GAME_NEXT);
+}
+
+void Game::OnGameWin() {
+  UIManager::ins()->openView("UI/SettlePanel");
+  UpgradeLevel();
+}
+
+void Game::OnGameEnd() { UIManager::ins()->openView("UI/FailPanel"); }
+
+void Game::UpgradeLevel() { VornUser::ins()->addLevel(); }

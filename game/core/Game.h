@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "game/core/VornSingleton.h"
+
+/// The level flow: chooses the level template, builds it under the object "Game", and turns the
+/// end of a match into a result panel and, later, into the next level.
+class Game : public VornSingleton<Game> {
+ public:
+  /// The level number the user sees: a copy of the stored level taken at every load.
+  int level = 1;
+  /// The template that is loaded; equals `level` until `level` exceeds the number of templates.
+  int curLevel = 1;
+  /// The object named "Game" that holds the current level.
+  engine::Ref<engine::GameObject> gameNode;
+  /// The level template's instance, child of `gameNode`.
+  engine::Ref<engine::GameObject> levelNode;
+
+  /// Loads the level for the stored level number.
+  void Init();
+  /// Builds the chosen template's objects. A template that cannot be loaded falls back to
+  /// template 1; when even that fails nothing is built and the failure is logged.
+  void InitGame();
+  /// Tears the current match down, loads the next level and announces "GAME_NEXT".
+  void NextGame();
+  void OnGameWin();
+  void OnGameEnd();
+  void UpgradeLevel();
+
+  /// Resource path of a level template.
+  static std::string LevelPath(int templateNumber);
+
+ private:
+  friend class ObjectFactory;
+  Game() = default;
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "game/core/VornMonoSingleton.h"
+
+/// The application root, placed in the main scene: its creation hook starts the game.
+class MainClient : public VornMonoSingleton<MainClient> {
+ public:
+  /// Prefix of the progress store's keys.
+  std::string projectName = "GAME";
+  /// Number of level templates, "Level/Level_1" to "Level/Level_<maxLevel>".
+  int maxLevel = 1;
+
+  /// Frame rate, view manager, progress, first level, in this order.
+  void Awake() override;
+  /// Opens the main panel, which carries the HUD.
+  void Start() override;
+};

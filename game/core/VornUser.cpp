@@ -1,0 +1,43 @@
+#include "game/core/VornUser.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/core/MainClient.h"
+
+namespace {
+
+// The prefix is read anew at every access, so a designer change of the project name applies.
+std::string Prefix() {
+  MainClient* app = MainClient::ins();
+  return app ? app->projectName : std::string("GAME");
+}
+
+}  // namespace
+
+std::string VornUser::LevelKey() { return Prefix() + "_LEVELID"; }
+std::string VornUser::GoldKey() { return Prefix() + "_GOLDNUM"; }
+
+void VornUser::Init() {
+  engine::PrefStore& store = engine::Prefs::Instance();
+  levelId = store.GetInt(LevelKey(), 1);
+  goldCount = store.GetInt(GoldKey(), 0);
+}
+
+void VornUser::addLevel() {
+  levelId += 1;
+  SaveUser();
+}
+
+void VornUser::AddGold(int count) {
+  goldCount += count;
+  SaveGold();
+}
+
+void VornUser::SaveUser() { engine::Prefs::Instance().SetInt(LevelKey(), levelId); }
+
+void VornUser::SaveGold() { engine::Prefs::Instance().SetInt(GoldKey(), goldCount); }
+
+void VornUser::ClearUser() {
+  engine::PrefStore& store = engine::Prefs::Instance();
+  store.DeleteKey(LevelKey());
+  store.DeleteKey(GoldKey());
+}

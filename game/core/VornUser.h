@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "game/core/VornMonoSingleton.h"
+
+/// The player's progress: level number and gold, written through to the preference store.
+class VornUser : public VornMonoSingleton<VornUser> {
+ public:
+  /// The stored level number, the next level to play; 1 for a new player.
+  int levelId = 1;
+  /// The stored gold; 0 for a new player.
+  int goldCount = 0;
+
+  int LevelId() const { return levelId; }
+  void SetLevelId(int v) { levelId = v; }
+  int gold() const { return goldCount; }
+  void SetGold(int v) { goldCount = v; }
+
+  /// Loads both values, with the defaults for absent keys.
+  void Init();
+  /// Level + 1, saved at once.
+  void addLevel();
+  void AddGold(int count);
+  void SaveUser();
+  void SaveGold();
+  /// Deletes both keys; the values in memory stay.
+  void ClearUser();
+
+ private:
+  static std::string LevelKey();
+  static std::string GoldKey();
+};

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "game/core/VornMonoSingleton.h"
+#include "game/core/VornSingleton.h"
+
+namespace {
+
+class Counter : public VornSingleton<Counter> {
+ public:
+  void OnSingletonInit() override { ++inits; }
+  int inits = 0;
+
+ private:
+  friend class ::ObjectFactory;
+  Counter() = default;
+};
+
+class OpenDoor : public VornSingleton<OpenDoor> {
+ public:
+  OpenDoor() = default;  // public: not allowed for a singleton
+};
+
+class Service : public VornMonoSingleton<Service> {
+ public:
+  void OnSingletonInit() override { ++inits; }
+  int inits = 0;
+};
+
+class Pathed : public VornMonoSingleton<Pathed> {
+ public:
+  static constexpr MonoSingletonPath kMonoSingletonPath{"A/B"};
+};
+
+class MonoSingletonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Service::ResetApplicationQuit();
+    Pathed::ResetApplicationQuit();
+  }
+  engine::World world;
+};
+
+}  // namespace
+
+TEST(VornSingleton, CreatedOnceOnFirstAccessAndRecreatedAfterDispose) {
+  Counter* a = Counter::ins();
+  EXPECT_EQ(Counter::ins(), a);
+  EXPECT_EQ(a->inits, 1);
+  a->Dispose();
+  Counter* b = Counter::ins();
+  EXPECT_EQ(b->inits, 1);
+  EXPECT_EQ(a->inits, 1);  // the disposed one is still safe to read
+  b->Dispose();
+}
+
+TEST(VornSingleton, ConcurrentFirstAccessesShareOneInstance) {
+  Counter* seen[8] = {};
+  std::vector<std::thread> threads;
+  for (auto& s : seen) threads.emplace_back([&s] { s = Counter::ins(); });
+  for (auto& t : threads) t.join();
+  for (auto* s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(seen[0]->inits, 1);
+  seen[0]->Dispose();
+}
+
+TEST(VornSingleton, PublicConstructorIsRefusedWithTheFactoryMessage) {
+  for (int attempt = 0; attempt < 2; ++attempt) {  // and the instance stays absent
+    try {
+      OpenDoor::ins();
+      FAIL() << "expected a failure";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Non-Public Constructor() not found! in OpenDoor");
+    }
+  }
+}
+
+TEST_F(MonoSingletonTest, AdoptsTheDesignerPlacedComponent) {
+  engine::GameObject* go = world.CreateObject("Placed");
+  Service* placed = go->AddComponent<Service>();
+  size_t before = world.objectCount();
+  EXPECT_EQ(Service::ins(), placed);
+  EXPECT_EQ(Service::ins(), placed);
+  EXPECT_EQ(placed->inits, 1);
+  EXPECT_EQ(world.objectCount(), before);
+}
+
+TEST_F(MonoSingletonTest, CreatesOnePersistentObjectNamedLikeTheClass) {
+  Service* s = Service::ins();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Service::ins(), s);
+  EXPECT_EQ(world.objectCount(), 1u);
+  EXPECT_EQ(s->gameObject()->name(), "Service");
+  EXPECT_TRUE(s->gameObject()->persistent());
+  // Destroying the component forgets it; the next access makes a new one.
+  world.Destroy(s->gameObject());
+  world.Step();
+  Service* again = Service::ins();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(MonoSingletonTest, DeclaredPathBuildsMissingObjectsOnly) {
+  Pathed* p = Pathed::ins();
+  ASSERT_NE(p, nullptr);
+  engine::GameObject* b = p->gameObject();
+  EXPECT_EQ(b->name(), "B");
+  ASSERT_NE(b->transform()->parent(), nullptr);
+  engine::GameObject* a = b->transform()->parent()->gameObject();
+  EXPECT_EQ(a->name(), "A");
+  EXPECT_TRUE(a->persistent());
+  EXPECT_FALSE(b->persistent());  // only the topmost object is marked
+  world.DestroyImmediate(a);
+
+  engine::GameObject* existing = world.CreateObject("A");
+  p = Pathed::ins();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->transform()->parent()->gameObject(), existing);
+  EXPECT_EQ(world.roots().size(), 1u);
+}
+
+TEST_F(MonoSingletonTest, NothingIsCreatedOnceTheApplicationQuits) {
+  Service* s = Service::ins();
+  world.Quit();
+  EXPECT_TRUE(Service::IsApplicationQuit());
+  EXPECT_EQ(Service::ins(), nullptr);
+  world.Step();
+  EXPECT_EQ(world.objectCount(), 0u);
+  (void)s;
+}
+
+TEST(MonoSingleton, NoSceneMeansNone) {
+  Service::ResetApplicationQuit();
+  ASSERT_EQ(engine::World::current(), nullptr);
+  EXPECT_EQ(Service::ins(), nullptr);
+}
