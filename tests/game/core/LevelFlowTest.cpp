@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Log.h"
+#include "engine/trace/Trace.h"
+#include "game/core/CoreTypes.h"
+#include "game/core/EventUtil.h"
+#include "game/core/Game.h"
+#include "game/core/MainClient.h"
+#include "game/core/UIManager.h"
+#include "game/core/VornUser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch assets folder with numbered level templates, panels and a main scene.
+class LevelFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    RegisterCoreTypes(engine::TypeRegistry::Global());
+    dir_ = fs::temp_directory_path() / ("hb_levels_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Level");
+    fs::create_directories(dir_ / "UI");
+    for (int i = 1; i <= 5; ++i) {
+      std::ofstream(dir_ / "Level" / ("Level_" + std::to_string(i) + ".json"))
+          << R"({"name":"Level_)" << i << R"(","position":[3,0,4],"rotation":[0,45,0],
+               "children":[{"name":"Bound"}]})";
+    }
+    for (const char* panel : {"MainPanel", "SettlePanel", "FailPanel"}) {
+      std::ofstream(dir_ / "UI" / (std::string(panel) + ".json"))
+          << R"({"name":")" << panel << R"("})";
+    }
+    ::setenv("HOTBONE_ASSETS", dir_.c_str(), 1);
+    engine::Resources::SetRoot("");
+    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    EventUtil::Clear();
+    for (auto reset : {&MainClient::ResetApplicationQuit, &UIManager::ResetApplicationQuit,
+                       &VornUser::ResetApplicationQuit}) {
+      reset();
+    }
+    Game::ins()->Dispose();
+  }
+  void TearDown() override {
+    world_.reset();
+    Game::ins()->Dispose();
+    EventUtil::Clear();
+    ::unsetenv("HOTBONE_ASSETS");
+    engine::Resources::SetRoot("");
+    fs::remove_all(dir_);
+  }
+  // Builds the main scene: canvas first, then the application root, whose creation hook starts
+  // everything.
+  void Boot(int maxLevel, int storedLevel = 0) {
+    if (storedLevel) engine::Prefs::Instance().SetInt("GAME_LEVELID", storedLevel);
+    world_ = std::make_unique<engine::World>();
+    world_->MakeCurrent();
+    world_->CreateObject("Canvas");
+    engine::GameObject* app = world_->CreateObject("App");
+    world_->BeginCreationBatch();
+    auto* client = app->AddComponent<MainClient>();
+    client->maxLevel = maxLevel;
+    world_->EndCreationBatch();
+  }
+  int CountNamed(const std::string& name) {
+    int n = 0;
+    for (auto* root : world_->roots()) n += root->name() == name && !root->destroying();
+    return n;
+  }
+  fs::path dir_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace
+
+TEST_F(LevelFlowTest, FreshInstallLoadsTemplateOneAtTheOriginAndOpensTheMainPanel) {
+  Boot(5);
+  Game* game = Game::ins();
+  EXPECT_EQ(game->level, 1);
+  EXPECT_EQ(game->curLevel, 1);
+  EXPECT_EQ(world_->time().targetFrameRate, 60);
+  ASSERT_TRUE(game->gameNode);
+  EXPECT_EQ(game->gameNode->name(), "Game");
+  ASSERT_TRUE(game->levelNode);
+  EXPECT_EQ(game->levelNode->name(), "Level_1");
+  EXPECT_EQ(game->levelNode->transform()->parent(), game->gameNode->transform());
+  EXPECT_EQ(game->levelNode->transform()->position(), engine::Vec3(0, 0, 0));
+  EXPECT_NEAR(game->levelNode->transform()->eulerAngles().y, 0.0f, 1e-3f);
+  world_->Step();
+  engine::GameObject* canvas = world_->Find("Canvas");
+  ASSERT_EQ(canvas->transform()->childCount(), 1);
+  EXPECT_EQ(canvas->transform()->GetChild(0)->gameObject()->name(), "MainPanel");
+}
+
+TEST_F(LevelFlowTest, TemplateChoiceBeyondTheLastTemplate) {
+  struct Case {
+    int maxLevel, stored, lo, hi;
+  } cases[] = {{5, 5, 5, 5}, {5, 6, 1, 4}, {1, 2, 1, 1}, {1, 9, 1, 1}, {5, 3, 3, 3}};
+  for (const auto& c : cases) {
+    Boot(c.maxLevel, c.stored);
+    Game* game = Game::ins();
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 40; ++i) {
+      game->NextGame();
+      EXPECT_EQ(game->level, c.stored);
+      EXPECT_GE(game->curLevel, c.lo);
+      EXPECT_LE(game->curLevel, c.hi);
+      sawLow |= game->curLevel == c.lo;
+      sawHigh |= game->curLevel == c.hi;
+      world_->Step();
+    }
+    EXPECT_TRUE(sawLow && sawHigh) << "draws should cover " << c.lo << ".." << c.hi;
+  }
+}
+
+TEST_F(LevelFlowTest, NextGameLeavesOneGameObjectAndAnnouncesAfterTheNewLevelExists) {
+  Boot(5);
+  struct Watcher {
+    bool levelReady = false;
+    void On(EventArgs& e) {
+      Game* g = Game::ins();
+      levelReady = !e.args.has_value() && g->levelNode && !g->levelNode->destroying();
+    }
+  } watcher;
+  EventUtil::AddListener(GameEvent::GAME_NEXT, EventHandler::Of(&watcher, &Watcher::On));
+  Game::ins()->OnGameWin();  // raises the stored level
+  EXPECT_EQ(engine::Prefs::Instance().GetInt("GAME_LEVELID", 0), 2);
+  Game::ins()->NextGame();
+  EXPECT_TRUE(watcher.levelReady);
+  EXPECT_EQ(Game::ins()->curLevel, 2);
+  world_->Step();
+  EXPECT_EQ(CountNamed("Game"), 1);
+  // After a loss the same level comes again.
+  Game::ins()->OnGameEnd();
+  Game::ins()->NextGame();
+  EXPECT_EQ(Game::ins()->curLevel, 2);
+}
+
+TEST_F(LevelFlowTest, AMissingTemplateFallsBackToTemplateOneWithoutAHalfBuiltLevel) {
+  fs::remove(dir_ / "Level" / "Level_3.json");
+  engine::Prefs::Instance().SetInt("GAME_LEVELID", 3);
+  engine::Log::ClearRecent();
+  Boot(5);
+  EXPECT_EQ(Game::ins()->curLevel, 1);
+  EXPECT_EQ(Game::ins()->levelNode->name(), "Level_1");
+  EXPECT_EQ(Game::ins()->level, 3);
+  EXPECT_TRUE(engine::Log::Contains("falling back to Level/Level_1"));
+  EXPECT_EQ(CountNamed("Game"), 1);
+
+  fs::remove(dir_ / "Level" / "Level_1.json");
+  engine::Resources::ClearCache();
+  Game::ins()->NextGame();
+  world_->Step();
+  EXPECT_EQ(CountNamed("Game"), 0);  // nothing half-built
+  EXPECT_FALSE(Game::ins()->levelNode);
+  EXPECT_TRUE(engine::Log::Contains("no level is built"));
+}
+
+TEST_F(LevelFlowTest, LevelLoadsAndPanelsAreTraced) {
+  engine::Trace::Global().Capture();
+  Boot(5);
+  world_->Step();
+  auto lines = engine::Trace::Global().captured();
+  engine::Trace::Global().Close();
+  auto has = [&](const std::string& fragment) {
+    for (const auto& l : lines) {
+      if (l.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(R"("kind":"level","level":1,"template":1)"));
+  EXPECT_TRUE(has(R"("kind":"panel","op":"open","path":"UI/MainPanel")"));
+}
+
+TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
+  Boot(5);
+  VornUser* user = VornUser::ins();
+  EXPECT_EQ(user->levelId, 1);
+  EXPECT_EQ(user->goldCount, 0);
+  user->AddGold(105);
+  user->goldCount += 210;
+  user->SaveGold();
+  user->addLevel();
+  auto& store = engine::Prefs::Instance();
+  EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), 315);
+  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 2);
+  user->ClearUser();
+  EXPECT_FALSE(store.HasKey("GAME_LEVELID"));
+  EXPECT_EQ(user->levelId, 2);  // memory keeps the old values
+  user->Init();
+  EXPECT_EQ(user->levelId, 1);
+  MainClient::ins()->projectName = "OTHER";  // the prefix is read at every save
+  user->SaveGold();
+  EXPECT_TRUE(store.HasKey("OTHER_GOLDNUM"));
+}
+
+TEST_F(LevelFlowTest, PanelsOpenOnceCloseByInstanceAndReopenFresh) {
+  Boot(5);
+  UIManager* ui = UIManager::ins();
+  engine::GameObject* canvas = world_->Find("Canvas");
+  ui->openView("UI/MainPanel");
+  ui->openView("UI/MainPanel");
+  EXPECT_EQ(canvas->transform()->childCount(), 1);
+  ui->openView("UI/SettlePanel");
+  engine::GameObject* settle = ui->uilist["UI/SettlePanel"].get();
+  EXPECT_EQ(canvas->transform()->GetChild(1)->gameObject(), settle);  // drawn on top
+  settle->SetActive(false);
+  ui->openView("UI/SettlePanel");
+  EXPECT_TRUE(settle->activeSelf());  // re-shown, not rebuilt
+  engine::Ref<engine::GameObject> old(settle);
+  ui->closeView(settle);
+  world_->Step();
+  EXPECT_FALSE(old);
+  ui->openView("UI/SettlePanel");
+  EXPECT_TRUE(ui->uilist["UI/SettlePanel"]);
+  EXPECT_NE(ui->uilist["UI/SettlePanel"].get(), nullptr);
+
+  engine::GameObject* stranger = world_->CreateObject("Stranger", canvas->transform());
+  ui->closeView(stranger);
+  world_->Step();
+  EXPECT_FALSE(stranger->destroying());
+  size_t open = ui->uilist.size();
+  ui->openView("UI/NoSuchPanel");
+  EXPECT_EQ(ui->uilist.size(), open);
+}
