@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/World.h"
+#include "game/core/BehaviourExtensions.h"
 #include "game/core/FloatExtensions.h"
 #include "game/core/TransformExtensions.h"
 #include "game/core/UpdateManager.h"
@@ -82,4 +84,41 @@ TEST(UpdateManager, DrivesRegisteredBehavioursInOrderAndSkipsDestroyedOnes) {
   calls.clear();
   world.Step(0.0f);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.u", "a.l"}));
+}
+
+TEST(Delay, FiresOnceInScaledGameTimeAndDiesWithItsOwner) {
+  engine::World world;
+  engine::RoutineScheduler scheduler(world);
+  engine::GameObject* host = world.CreateObject("host");
+  auto* owner = host->AddComponent<UpdateManager>();
+  int fired = 0;
+  BehaviourExtensions::Delay(owner, 2.0f, [&] { ++fired; });
+  for (int i = 0; i < 60; ++i) world.Step();  // 1 s
+  world.time().timeScale = 0.0f;
+  for (int i = 0; i < 600; ++i) world.Step();  // 10 s of wall time, no game time
+  EXPECT_EQ(fired, 0);
+  world.time().timeScale = 1.0f;
+  for (int i = 0; i < 59; ++i) world.Step();
+  EXPECT_EQ(fired, 0);
+  for (int i = 0; i < 3; ++i) world.Step();
+  EXPECT_EQ(fired, 1);
+  for (int i = 0; i < 120; ++i) world.Step();
+  EXPECT_EQ(fired, 1);
+
+  auto handle = BehaviourExtensions::Delay(owner, 0.0f, [&] { ++fired; });
+  BehaviourExtensions::Cancel(owner, handle);
+  BehaviourExtensions::Cancel(owner, handle);  // twice is harmless
+  BehaviourExtensions::Delay(owner, 0.5f, [&] { ++fired; });
+  world.Destroy(host);
+  for (int i = 0; i < 60; ++i) world.Step();
+  EXPECT_EQ(fired, 1);
+}
+
+TEST(Delay, DelayRoutineWaitsThenRunsOnce) {
+  int ran = 0;
+  auto step = BehaviourExtensions::DelayRoutine(0.05f, [&] { ++ran; });
+  EXPECT_FALSE(step(0.02f));
+  EXPECT_FALSE(step(0.02f));
+  EXPECT_TRUE(step(0.02f));
+  EXPECT_EQ(ran, 1);
 }
