@@ -6,12 +6,19 @@
 
 namespace engine {
 
-/// A text label; in world space when its object is not under a canvas.
+/// A text label. Under a canvas it is laid out and drawn with the UI; an object with no canvas
+/// above it is world-space text, drawn at its own transform in the scene.
 class Text : public Component {
  public:
   std::string text;
   Color color = Color::White();
   int fontSize = 32;
+  /// Labels let the pointer through unless asked, so captions never block the buttons and
+  /// the joystick area under them.
+  bool raycastTarget = false;
+
+  /// No canvas above the object: the text lives in the 3D scene.
+  bool isWorldSpace() const;
 };
 
 }  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/ui/Joystick.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Joystick::Start() {
+  if (joystickType != JoystickType::Fixed && background) {
+    background->gameObject()->SetActive(false);
+  }
+}
+
+void Joystick::OnDisable() { Release(); }
+
+Canvas* Joystick::FindCanvas() const {
+  return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
+
+float Joystick::RingRadius() const {
+  if (background && background->laidOut()) {
+    float r = background->rect().width * 0.5f;
+    if (r > 0.0f) return r;
+  }
+  return radius > 0.0f ? radius : 1.0f;
+}
+
+void Joystick::OnPointerDown(Vec2 screenPx) {
+  Canvas* canvas = FindCanvas();
+  Vec2 p = canvas ? canvas->ScreenToCanvas(screenPx) : screenPx;
+  pressed_ = true;
+  value_ = {};
+  if (joystickType == JoystickType::Fixed) {
+    const RectTransform* ring =
+        background ? background.get() : gameObject()->GetComponent<RectTransform>();
+    origin_ = ring && ring->laidOut() ? ring->LocalToCanvas(ring->rect().center()) : p;
+    OnDrag(screenPx);
+    return;
+  }
+  origin_ = p;
+  if (background) {
+    background->gameObject()->SetActive(true);
+    PlaceRing(p);
+  }
+  PlaceHandle();
+}
+
+void Joystick::OnDrag(Vec2 screenPx) {
+  if (!pressed_) return;
+  Canvas* canvas = FindCanvas();
+  Vec2 p = canvas ? canvas->ScreenToCanvas(screenPx) : screenPx;
+  const float r = RingRadius();
+  Vec2 v = (p - origin_) / r;
+  float mag = v.Length();
+  if (joystickType == JoystickType::Dynamic && mag > moveThreshold) {
+    origin_ += v.Normalized() * ((mag - moveThreshold) * r);
+    if (background) PlaceRing(origin_);
+    v = (p - origin_) / r;
+    mag = v.Length();
+  }
+  if (mag > 1.0f) v = v / mag;
+  if (mag < deadZone) v = {};
+  value_ = v;
+  PlaceHandle();
+}
+
+void Joystick::OnPointerUp(Vec2 screenPx) {
+  if (!pressed_) return;
+  OnDrag(screenPx);
+  Release();
+}
+
+void Joystick::Release() {
+  pressed_ = false;
+  value_ = {};
+  PlaceHandle();
+  if (joystickType != JoystickType::Fixed && background) {
+    background->gameObject()->SetActive(false);
+  }
+}
+
+void Joystick::PlaceRing(Vec2 canvasPoint) {
+  Transform* ring = background->transform();
+  Transform* parent = ring->parent();
+  if (!parent) return;
+  Vec2 local = canvasPoint;
+  if (auto* parentRect = parent->gameObject()->GetComponent<RectTransform>();
+      parentRect && parentRect->laidOut()) {
+    if (!parentRect->CanvasToLocal(canvasPoint, local)) return;
+  } else if (!parent->gameObject()->GetComponent<Canvas>()) {
+    return;  // the ring's parent is not part of the laid-out UI
+  }
+  Vec3 lp = ring->localPosition();
+  ring->SetLocalPosition({local.x, local.y, lp.z});
+}
+
+void Joystick::PlaceHandle() {
+  if (!handle) return;
+  handle->anchoredPosition = value_ * (RingRadius() * handleRange);
+}
+
+}  // namespace engine
