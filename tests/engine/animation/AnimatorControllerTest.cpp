@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AssetsRoot.h"
+
+using namespace engine;
+
+namespace {
+
+// A valid controller that each error case breaks in one place.
+const std::string kValid = R"({
+  "rig": "Humanoid",
+  "triggers": ["go"],
+  "states": [
+    { "name": "a", "length": 1.0, "loop": true,
+      "channels": [ { "joint": "head", "rotate": "x", "sine": { "amplitude": 5 } } ] },
+    { "name": "b", "length": 0.5, "events": [ { "name": "Hit", "time": 0.2 } ] }
+  ],
+  "transitions": [ { "from": "any", "to": "b", "trigger": "go" },
+                   { "from": ["b"], "to": "a", "exitTime": 1.0 } ]
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+}  // namespace
+
+TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
+  ASSERT_TRUE(AnimatorController::Parse(kValid, "Animator/Test.json"));
+  struct Case {
+    std::string from, to, field, problem;
+  };
+  const Case cases[] = {
+      {R"("to": "b", "trigger")", R"("to": "jump", "trigger")", "transitions[0].to",
+       "unknown state \"jump\""},
+      {R"("length": 0.5,)", "", "states[1].length", "missing"},
+      {R"("loop": true)", R"("loop": "yes")", "states[0].loop", "expected a boolean"},
+      {R"("trigger": "go")", R"("trigger": "stop")", "transitions[0].trigger", "unknown trigger"},
+      {R"("joint": "head")", R"("joint": "tail")", "states[0].channels[0].joint", "no joint"},
+      {R"("time": 0.2)", R"("time": 0.9)", "states[1].events[0].time", "outside the clip"},
+      {R"("exitTime": 1.0)", R"("exitTime": 1.0, "speed": 2)", "transitions[1].speed",
+       "unknown field"},
+      {R"("from": ["b"])", R"("from": "b")", "transitions[1].from", "expected \"any\""},
+      {"\"rig\": \"Humanoid\",", "\"rig\": \"Humanoid\"", "not valid JSON", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = AnimatorController::Parse(Replace(kValid, c.from, c.to), "Animator/Test.json");
+    EXPECT_FALSE(r) << c.field;
+    EXPECT_EQ(r.error.rfind("Animator/Test.json: " + c.field, 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.problem), std::string::npos) << r.error;
+  }
+}
+
+TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("hb_anim_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Animator");
+  std::ofstream(dir / "Animator/Good.json") << kValid;
+  std::ofstream(dir / "Animator/Bad.json")
+      << Replace(kValid, R"("to": "b", "trigger")", R"("to": "c", "trigger")");
+  ScopedEnv env("HOTBONE_ASSETS", dir.string());
+  AnimatorController::ClearCache();
+  EXPECT_EQ(AssetsRoot(), dir.string());
+
+  auto first = AnimatorController::Load("Animator/Good");
+  ASSERT_TRUE(first) << first.error;
+  fs::remove(dir / "Animator/Good.json");  // served from the cache from now on
+  EXPECT_EQ(AnimatorController::Load("Animator/Good").controller, first.controller);
+
+  auto bad = AnimatorController::Load("Animator/Bad");
+  EXPECT_NE(bad.error.find((dir / "Animator/Bad.json").string() + ": transitions[0].to"),
+            std::string::npos)
+      << bad.error;
+  EXPECT_NE(AnimatorController::Load("Animator/Missing").error.find("Missing.json"),
+            std::string::npos);
+  AnimatorController::ClearCache();
+  fs::remove_all(dir);
+}
+
+TEST(AnimatorControllerTest, ShippedControllersOfferTheGamesTriggersAndEvents) {
+  struct Expect {
+    const char* path;
+    std::vector<std::string> triggers;
+    std::vector<std::pair<std::string, std::string>> events;  // state, event
+  };
+  const Expect expects[] = {
+      {"Animator/Humanoid",
+       {"idle", "run", "throw", "fall", "getupprone", "getupsupine", "win", "fail"},
+       {{"throw", "OnThrowEnd"},
+        {"throw", "OnThrowFinished"},
+        {"fall", "OnFallStart"},
+        {"getupprone", "OnStandEnd"},
+        {"getupsupine", "OnStandEnd"}}},
+      {"Animator/Dog", {"idle", "walk", "run", "attack"}, {}},
+  };
+  for (const Expect& e : expects) {
+    auto r = AnimatorController::Load(e.path);
+    ASSERT_TRUE(r) << r.error;
+    const AnimatorController& c = *r.controller;
+    for (const std::string& t : e.triggers) {
+      EXPECT_GE(c.FindTrigger(t), 0) << e.path << " " << t;
+      // Every trigger leads from any state to the state of the same name.
+      int state = c.FindState(t);
+      ASSERT_GE(state, 0) << t;
+      bool reached = false;
+      for (int i : c.TriggerTransitionsFrom((state + 1) % c.states().size())) {
+        reached |= c.transitions()[i].to == state && c.triggers()[c.transitions()[i].trigger] == t;
+      }
+      EXPECT_TRUE(reached) << e.path << " " << t;
+    }
+    for (const auto& [stateName, event] : e.events) {
+      int s = c.FindState(stateName);
+      ASSERT_GE(s, 0);
+      const auto& events = c.states()[s].events;
+      EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                              [&](const ClipEvent& ev) { return ev.name == event; }))
+          << stateName << " " << event;
+    }
+  }
+  // The bone leaves the hand before the throw ends.
+  const auto& human = *AnimatorController::Load("Animator/Humanoid").controller;
+  const auto& throwEvents = human.states()[human.FindState("throw")].events;
+  ASSERT_EQ(throwEvents.size(), 2u);
+  EXPECT_EQ(throwEvents[0].name, "OnThrowEnd");
+  EXPECT_LT(throwEvents[0].time, throwEvents[1].time);
+}
