@@ -1,0 +1,61 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/random/Random.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/trace/Log.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+Engine::Engine(const EngineConfig& config) {
+  RegisterEngineTypes();
+  Random::Global().Seed(config.seed);
+  world_ = std::make_unique<World>();
+  world_->MakeCurrent();
+  screen_ = std::make_unique<Screen>(config.screenWidth, config.screenHeight);
+  world_->SetService<Screen>(screen_.get());
+  Trace::Global().SetTime(&world_->time());
+
+  // Phase order within a frame is fixed by World; within a phase, by the order added here.
+  input_ = std::make_unique<InputSystem>();
+  input_->Attach(*world_);
+  routines_ = std::make_unique<RoutineScheduler>(*world_);
+}
+
+Engine::~Engine() {
+  // Objects go first, while the servers they talk to still exist.
+  while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
+  routines_.reset();
+  input_->Detach(*world_);
+  input_.reset();
+  Trace::Global().SetTime(nullptr);
+  world_.reset();
+}
+
+void Engine::SetPointerSource(PointerSource* source) { input_->SetSource(source); }
+
+bool Engine::LoadScene(const std::string& resourcePath) {
+  auto prefab = Resources::LoadPrefab(resourcePath);
+  if (!prefab) {
+    Log::Error("scene \"" + resourcePath + "\" cannot be loaded: " + Resources::lastError());
+    return false;
+  }
+  prefab->InstantiateScene(*world_);
+  return true;
+}
+
+void Engine::Step(float rawDelta) { world_->Step(rawDelta); }
+
+void Engine::RegisterEngineTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TypeRegistry& registry = TypeRegistry::Global();
+  (void)registry;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class InputSystem;
+class PointerSource;
+class RoutineScheduler;
+class Screen;
+
+struct EngineConfig {
+  /// Seed of the run's one random source.
+  uint64_t seed = 1;
+  /// Screen size in pixels. [Limit: >= 1]
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+/// One running game: the world with every engine server joined in its frame phases, and the
+/// engine's component types registered for templates. Headless frames last exactly 1/60 s.
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  World& world() { return *world_; }
+  InputSystem& input() { return *input_; }
+  Screen& screen() { return *screen_; }
+  /// Not owned; none means no pointer.
+  void SetPointerSource(PointerSource* source);
+
+  /// Builds the scene template at `resourcePath` as the scene's top-level objects. False (with
+  /// the reason logged) when it cannot be loaded.
+  bool LoadScene(const std::string& resourcePath);
+  /// One frame with the given raw delta (headless: 1/60 s).
+  void Step(float rawDelta = Time::kHeadlessDelta);
+  /// Sends the quit hook, as the platform does when the application closes.
+  void Quit() { world_->Quit(); }
+
+  /// Registers the engine's component types (once per process).
+  static void RegisterEngineTypes();
+
+ private:
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<RoutineScheduler> routines_;
+};
+
+}  // namespace engine

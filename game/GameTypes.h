@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers every game component type for templates (once per process).
+void RegisterGameTypes();
