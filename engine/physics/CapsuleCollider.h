@@ -3,6 +3,13 @@
 
 namespace engine {
 
+/// A capsule's world-space measures: the object's scale applied.
+struct CapsuleDims {
+  int axis = 1;
+  float radius = 0.5f;       ///< [Units: m]
+  float halfSegment = 0.5f;  ///< half the distance between the cap centres [Units: m]
+};
+
 class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;  ///< [Units: m]
@@ -11,6 +18,7 @@ class CapsuleCollider : public Collider {
 
   ColliderShape shape() const override { return ColliderShape::Capsule; }
   Bounds bounds() const override;
+  CapsuleDims worldDims() const;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/math/Bounds.h"
 #include "engine/scene/Component.h"
 
@@ -24,6 +26,14 @@ class Collider : public Component {
   virtual Bounds bounds() const = 0;
   /// The rigid body this collider belongs to, or none for a static collider.
   Rigidbody* attachedRigidbody() const;
+
+  /// Joins and leaves the physics world (when the world has one).
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  uint32_t physicsSerial_ = 0;  // order of first registration; stable sort key for contacts
 };
 
 }  // namespace engine

@@ -1,0 +1,171 @@
+#pragma once
+// Backend side of the physics world: Bullet types stay in this header and the .cpp files.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct PhysicsBody;
+struct ColliderEntry;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// What the broadphase filter, the contact gathering and the rays need to know about a
+/// Bullet object; hung on btCollisionObject's user pointer.
+struct ProxyInfo {
+  PhysicsBody* body = nullptr;     // the rigid body the object moves with, if any
+  ColliderEntry* entry = nullptr;  // the one collider of a static or trigger object
+  int layer = 0;
+  bool trigger = false;
+  bool dynamic = false;  // moved by the solver (a non-kinematic body)
+};
+
+/// The designer values a shape was built from, to notice edits.
+struct ShapeSource {
+  Vec3 center;
+  Vec3 dims;  // box size, or radius/height/direction
+  bool trigger = false;
+  bool operator==(const ShapeSource&) const = default;
+};
+
+/// One registered collider. Solids attached to a body are children of the body's compound
+/// shape; triggers and static solids are Bullet objects of their own.
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  ObjectId id;
+  uint32_t serial = 0;
+  PhysicsBody* body = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // own object (static or trigger)
+  ProxyInfo proxy;
+  ShapeSource source;
+  Vec3 scale;  // the object's world scale the shape was built with
+  uint64_t syncedVersion = 0;
+  Vec3 localPosition;  // placement inside the body's compound
+  Quat localRotation;
+  bool inWorld = false;
+};
+
+struct PhysicsBody {
+  Rigidbody* rb = nullptr;
+  ObjectId id;
+  std::unique_ptr<btRigidBody> body;
+  btCompoundShape compound{true, 4};
+  std::vector<ColliderEntry*> solids;  // in compound child order
+  ProxyInfo proxy;
+  uint64_t syncedVersion = 0;
+  // Settings the body was last configured with.
+  float mass = -1.0f;
+  bool kinematic = false;
+  bool useGravity = true;
+  float drag = -1.0f;
+  float angularDrag = -1.0f;
+  float dampingStep = 0.0f;
+  int constraints = -1;
+  bool inWorld = false;
+  // Kinematic moves waiting for the next step.
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vec3 movePosition;
+  Quat moveRotation;
+  // Captured before the step.
+  Vec3 preVelocity;
+  Vec3 prePosition;
+  Quat preRotation;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  btEmptyShape emptyShape;
+
+  struct Filter : btOverlapFilterCallback {
+    const Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  } filter;
+
+  uint32_t layerMatrix[32];  // bit j of row i: layers i and j collide
+  uint32_t nextSerial = 1;
+  float lastStep = 0.02f;
+
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;       // registration order
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+  std::unordered_map<const Rigidbody*, PhysicsBody*> bodyOf;
+  std::unordered_map<const Collider*, ColliderEntry*> entryOf;
+
+  // Contacts: pairs touching after the last step, sorted by key.
+  struct Touch {
+    uint64_t key;
+    ColliderEntry* a;  // lower serial
+    ColliderEntry* b;
+    Vec3 point;
+    Vec3 normal;  // towards a
+    float distance;
+  };
+  std::vector<Touch> touching, scratch;
+  std::vector<uint64_t> previousKeys;
+  struct Delivery {
+    Collider* a;
+    Collider* b;
+    ObjectId aId, bId;
+    Rigidbody* aBody;
+    Rigidbody* bBody;
+    ObjectId aBodyId, bBodyId;
+    Vec3 point, normal, aVelocity, bVelocity;
+    bool trigger;
+  };
+  std::vector<Delivery> deliveries;
+
+  bool Collides(int a, int b) const {
+    return a >= 0 && a < 32 && b >= 0 && b < 32 && (layerMatrix[a] >> b & 1u) != 0;
+  }
+
+  // Bodies and colliders.
+  PhysicsBody* FindBodyFor(const Collider* c) const;
+  void Detach(ColliderEntry& e);
+  void Rehome(ColliderEntry& e);
+  void Insert(ColliderEntry& e);
+  void ComputeLocal(ColliderEntry& e);
+  void PurgeTouches(const ColliderEntry* e);
+  void BuildShape(ColliderEntry& e);
+  void PlaceOwnObject(ColliderEntry& e);
+  void RebuildCompound(PhysicsBody& b);
+  void UpdateMassProperties(PhysicsBody& b);
+  void ConfigureBody(PhysicsBody& b);
+  void AddToWorld(PhysicsBody& b);
+  void RemoveFromWorld(PhysicsBody& b);
+  void AddToWorld(ColliderEntry& e);
+  void RemoveFromWorld(ColliderEntry& e);
+  Vec3 BodyVelocity(const PhysicsBody* b) const;
+
+  // Step stages.
+  void SyncIn(float dt);
+  void WriteBack();
+  void GatherContacts();
+  void Deliver(PhysicsStats& stats);
+};
+
+/// World transform of a collider's shape: the object's placement moved to the scaled centre.
+btTransform ShapeWorldTransform(const Collider& c);
+/// A Bullet shape for the collider with the object's world scale baked in.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c);
+ShapeSource SourceOf(const Collider& c);
+
+}  // namespace engine
