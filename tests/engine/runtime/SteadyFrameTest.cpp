@@ -1,0 +1,59 @@
+// A steady-state frame must not allocate: counts every allocation made while frames run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/input/ScriptedPointerSource.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Engine.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Busy : public engine::Component {
+ public:
+  void FixedUpdate() override { transform()->Translate({0.01f, 0, 0}); }
+  void Update() override { transform()->Rotate({0, 1, 0}); }
+  void LateUpdate() override { ++frames; }
+  int frames = 0;
+};
+
+}  // namespace
+
+TEST(SteadyFrame, RunningFramesAllocateNothing) {
+  engine::Engine engine;
+  engine::ScriptedPointerSource pointer;
+  engine.SetPointerSource(&pointer);
+  engine::World& world = engine.world();
+  for (int i = 0; i < 200; ++i) {
+    engine::GameObject* go = world.CreateObject("busy");
+    go->AddComponent<Busy>();
+  }
+  // A repeating routine keeps the scheduler busy every frame.
+  auto* owner = world.roots().front()->GetComponent<Busy>();
+  world.GetService<engine::RoutineScheduler>()->Start(owner, [](float) { return false; });
+  for (int i = 0; i < 10; ++i) engine.Step();  // warm-up: starts, first buffers
+
+  long before = gAllocations.load();
+  world.CreateObject("probe");  // the counter does see allocations
+  ASSERT_GT(gAllocations.load(), before);
+  engine.Step();
+
+  before = gAllocations.load();
+  for (int i = 0; i < 300; ++i) engine.Step();
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(owner->frames, 311);
+}
