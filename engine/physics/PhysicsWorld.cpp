@@ -518,6 +518,8 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+void PhysicsWorld::SyncTransforms() { impl_->SyncIn(impl_->lastStep); }
+
 void PhysicsWorld::Tick(World&, float dt) {
   if (!(dt > 0.0f)) return;
   Impl& m = *impl_;

@@ -50,6 +50,10 @@ class PhysicsWorld final : public FrameSystem, public WorldObserver {
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool GetLayerCollision(int layerA, int layerB) const;
 
+  /// Applies transform writes and collider edits made since the last step, without stepping;
+  /// rays and steps otherwise see them from the next step on.
+  void SyncTransforms();
+
   /// Nearest solid collider on a layer in `layerMask` along the ray; triggers are ignored.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask layerMask,
                RaycastHit& hit);
