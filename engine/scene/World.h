@@ -94,6 +94,10 @@ class World {
   // Frame.
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  /// The device's clock (wall-clock cooldowns); the machine's steady clock unless replaced.
+  const WallClock& wallClock() const { return clock_ ? *clock_ : systemClock_; }
+  /// Not owned; none restores the machine's clock.
+  void SetWallClock(const WallClock* clock) { clock_ = clock; }
   /// Runs one frame with this raw delta (seconds).
   void Step(float rawDelta = Time::kHeadlessDelta);
   void AddSystem(Phase phase, FrameSystem* system);
@@ -138,6 +142,8 @@ class World {
   void AddRoot(GameObject* object);
 
   Time time_;
+  SystemClock systemClock_;
+  const WallClock* clock_ = nullptr;
   double fixedAccumulator_ = 0.0;
   std::vector<GameObject*> roots_;
   size_t objectCount_ = 0;

@@ -182,3 +182,14 @@ TEST_F(SceneTest, CreationBatchDelaysAwakeUntilTheTreeIsBuilt) {
   world.EndCreationBatch();
   EXPECT_EQ(gLog, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
+
+TEST_F(SceneTest, WallClockIsInjectable) {
+  ManualClock clock;
+  clock.Set(100.0);
+  world.SetWallClock(&clock);
+  EXPECT_EQ(world.wallClock().Now(), 100.0);
+  clock.Advance(30.0);
+  EXPECT_EQ(world.wallClock().Now(), 130.0);
+  world.SetWallClock(nullptr);
+  EXPECT_GT(world.wallClock().Now(), 0.0);
+}

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "engine/time/Time.h"
+#include "engine/trace/Log.h"
+#include "engine/trace/Trace.h"
+
+using namespace engine;
+
+TEST(Trace, OneJsonObjectPerLineWithFrameTimeAndKind) {
+  Trace& t = Trace::Global();
+  Time time;
+  time.BeginFrame(Time::kHeadlessDelta);
+  time.BeginFrame(Time::kHeadlessDelta);
+  t.SetTime(&time);
+  t.Capture();
+  t.Record("pref").Str("key", "GAME_\"LEVEL\"\n").Int("value", -3);
+  t.Record("x").Num("f", 0.5).Bool("b", false).Raw("v", "[1,2]").Num("inf", 1.0 / 0.0);
+  Log::SetQuiet(true);
+  Log::Info("hello");
+  ASSERT_EQ(t.captured().size(), 3u);
+  EXPECT_EQ(t.captured()[0],
+            R"({"frame":2,"time":0.033333,"kind":"pref","key":"GAME_\"LEVEL\"\n","value":-3})");
+  EXPECT_EQ(t.captured()[1],
+            R"({"frame":2,"time":0.033333,"kind":"x","f":0.5,"b":false,"v":[1,2],"inf":null})");
+  EXPECT_EQ(t.captured()[2], R"({"frame":2,"time":0.033333,"kind":"log","text":"hello"})");
+  EXPECT_TRUE(Log::Contains("hello"));
+  t.Close();
+  t.SetTime(nullptr);
+  t.Record("ignored").Int("a", 1);  // off: nothing to write, nothing breaks
+  EXPECT_FALSE(t.enabled());
+}
