@@ -1,0 +1,74 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+// ln(100): after `damping` seconds 1 % of the distance is left.
+constexpr float kLn100 = 4.605170186f;
+
+}  // namespace
+
+float VirtualCamera::DampFraction(float damping, float dt) {
+  if (damping <= 0.0f) return 1.0f;
+  if (dt <= 0.0f) return 0.0f;
+  return 1.0f - std::exp(-kLn100 * dt / damping);
+}
+
+void VirtualCamera::SetFollow(Transform* target) {
+  follow = target ? target->gameObject() : nullptr;
+}
+
+Transform* VirtualCamera::followTarget() const {
+  GameObject* go = follow.get();
+  return go ? go->transform() : nullptr;
+}
+
+void VirtualCamera::Seed() {
+  const Transform* t = transform();
+  if (!seeded_ || t->worldVersion() != writtenVersion_) {
+    point_ = t->position();
+    seeded_ = true;
+  }
+}
+
+void VirtualCamera::OnTargetObjectWarped(Transform* target, const Vec3& delta) {
+  if (!target || target != followTarget()) return;
+  Seed();
+  point_ += delta;
+}
+
+void VirtualCamera::UpdateCameraState(float dt) {
+  Seed();
+  if (const Transform* target = followTarget()) {
+    const Vec3 desired = target->position() + followOffset;
+    const float damping[3] = {xDamping, yDamping, zDamping};
+    for (int i = 0; i < 3; ++i) {
+      const float f = snapNext_ ? 1.0f : DampFraction(damping[i], dt);
+      point_[i] += (desired[i] - point_[i]) * f;
+    }
+  }
+  snapNext_ = false;
+
+  Vec3 placed = point_;
+  if (const BoxCollider* box = confiner.get()) placed = box->bounds().ClosestPoint(placed);
+  Transform* t = transform();
+  if (!(t->position() == placed)) t->SetPosition(placed);
+  writtenVersion_ = t->worldVersion();
+}
+
+void VirtualCamera::OnEnable() {
+  if (auto* system = world()->GetService<CameraSystem>()) system->Register(this);
+}
+
+void VirtualCamera::OnDisable() {
+  if (auto* system = world()->GetService<CameraSystem>()) system->Unregister(this);
+}
+
+}  // namespace engine
