@@ -1,15 +1,10 @@
 #include "engine/animation/AssetsRoot.h"
 
-#include <cstdlib>
+#include "engine/assets/Resources.h"
 
 namespace engine {
 
-std::string AssetsRoot() {
-  if (const char* assets = std::getenv("HOTBONE_ASSETS"); assets && *assets) return assets;
-  if (const char* source = std::getenv("HOTBONE_SOURCE_DIR"); source && *source) {
-    return std::string(source) + "/assets";
-  }
-  return "./assets";
-}
+// One answer for every loader, so controllers come from the same folder as templates.
+std::string AssetsRoot() { return Resources::Root(); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AssetsRoot.h"
+#include "engine/assets/Resources.h"
 
 using namespace engine;
 
@@ -87,21 +88,25 @@ TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
   std::ofstream(dir / "Animator/Good.json") << kValid;
   std::ofstream(dir / "Animator/Bad.json")
       << Replace(kValid, R"("to": "b", "trigger")", R"("to": "c", "trigger")");
-  ScopedEnv env("HOTBONE_ASSETS", dir.string());
-  AnimatorController::ClearCache();
-  EXPECT_EQ(AssetsRoot(), dir.string());
+  {
+    ScopedEnv env("HOTBONE_ASSETS", dir.string());
+    Resources::SetRoot("");  // look at the environment again
+    AnimatorController::ClearCache();
+    EXPECT_EQ(AssetsRoot(), dir.string());
 
-  auto first = AnimatorController::Load("Animator/Good");
-  ASSERT_TRUE(first) << first.error;
-  fs::remove(dir / "Animator/Good.json");  // served from the cache from now on
-  EXPECT_EQ(AnimatorController::Load("Animator/Good").controller, first.controller);
+    auto first = AnimatorController::Load("Animator/Good");
+    ASSERT_TRUE(first) << first.error;
+    fs::remove(dir / "Animator/Good.json");  // served from the cache from now on
+    EXPECT_EQ(AnimatorController::Load("Animator/Good").controller, first.controller);
 
-  auto bad = AnimatorController::Load("Animator/Bad");
-  EXPECT_NE(bad.error.find((dir / "Animator/Bad.json").string() + ": transitions[0].to"),
-            std::string::npos)
-      << bad.error;
-  EXPECT_NE(AnimatorController::Load("Animator/Missing").error.find("Missing.json"),
-            std::string::npos);
+    auto bad = AnimatorController::Load("Animator/Bad");
+    EXPECT_NE(bad.error.find((dir / "Animator/Bad.json").string() + ": transitions[0].to"),
+              std::string::npos)
+        << bad.error;
+    EXPECT_NE(AnimatorController::Load("Animator/Missing").error.find("Missing.json"),
+              std::string::npos);
+  }
+  Resources::SetRoot("");  // and back to the usual root
   AnimatorController::ClearCache();
   fs::remove_all(dir);
 }
