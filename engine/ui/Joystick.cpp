@@ -19,9 +19,11 @@ Canvas* Joystick::FindCanvas() const {
 }
 
 float Joystick::RingRadius() const {
-  if (background && background->laidOut()) {
-    float r = background->rect().width * 0.5f;
-    if (r > 0.0f) return r;
+  if (const RectTransform* ring = background.get()) {
+    // A ring with a point anchor has its width in sizeDelta, laid out or not (a floating
+    // ring stays hidden, so unlaid, until the first press).
+    float w = ring->anchorMin.x == ring->anchorMax.x ? ring->sizeDelta.x : ring->rect().width;
+    if (w > 0.0f) return 0.5f * w;
   }
   return radius > 0.0f ? radius : 1.0f;
 }
