@@ -50,11 +50,8 @@ TEST_F(InputSystemTest, HeldAcrossFramesWithMovesThenReleased) {
   // Events added out of order still come out by frame.
   script.Up(4, {7, 8}).Down(1, {1, 2}).Move(3, {5, 6});
   const Frame expected[] = {
-      {true, false, true, {1, 2}},
-      {false, false, true, {1, 2}},
-      {false, false, true, {5, 6}},
-      {false, true, false, {7, 8}},
-      {false, false, false, {7, 8}},
+      {true, false, true, {1, 2}},  {false, false, true, {1, 2}},  {false, false, true, {5, 6}},
+      {false, true, false, {7, 8}}, {false, false, false, {7, 8}},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i + 1);
