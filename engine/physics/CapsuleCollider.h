@@ -12,6 +12,7 @@ struct CapsuleDims {
 
 class CapsuleCollider : public Collider {
  public:
+  std::string_view TypeName() const override { return "CapsuleCollider"; }
   float radius = 0.5f;  ///< [Units: m]
   float height = 2.0f;  ///< total, caps included [Units: m]
   int direction = 1;    ///< axis of the capsule: 0 = x, 1 = y, 2 = z

@@ -35,6 +35,7 @@ enum RigidbodyConstraints : int {
 /// fields may be changed at any time; the physics world picks changes up before its next step.
 class Rigidbody : public Component {
  public:
+  std::string_view TypeName() const override { return "Rigidbody"; }
   float mass = 1.0f;  ///< [Units: kg] [Limit: > 0]
   /// Moved only by code (transform writes, MovePosition/MoveRotation); pushes dynamic bodies.
   bool isKinematic = false;

@@ -5,6 +5,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
+  std::string_view TypeName() const override { return "SphereCollider"; }
   /// Before the object's scale (the largest axis applies). [Units: m]
   float radius = 0.5f;
 

@@ -1,0 +1,30 @@
+#include "engine/puppet/PuppetPose.h"
+
+#include "engine/animation/Pose.h"
+
+namespace engine {
+
+void PuppetPose::Add(std::string_view name, int parent, const Vec3& position) {
+  if (count >= kMaxJoints) return;
+  joints[count++] = PuppetJoint{name, parent, position};
+}
+
+int PuppetPose::IndexOf(std::string_view name) const {
+  for (int i = 0; i < count; ++i) {
+    if (joints[i].name == name) return i;
+  }
+  return -1;
+}
+
+PuppetPose PuppetPose::FromPose(const Pose& pose) {
+  PuppetPose out;
+  for (int i = 0; i < pose.size() && i < kMaxJoints; ++i) {
+    Vec3 p;
+    Quat q;
+    pose.ModelSpace(i, p, q);
+    out.Add(pose[i].name, pose[i].parent, p);
+  }
+  return out;
+}
+
+}  // namespace engine
