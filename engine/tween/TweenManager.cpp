@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -190,6 +191,7 @@ void TweenManager::KillRecord(uint32_t index) {
   if (!r.live) return;
   r.live = false;
   if (++r.generation == 0) r.generation = 1;
+  activeStale_ = true;
   if (r.key) {
     auto it = keyed_.find(r.key);
     if (it != keyed_.end() && --it->second == 0) keyed_.erase(it);
@@ -399,6 +401,7 @@ void TweenManager::SequenceAdd(TweenHandle sequence, TweenHandle tween, Sequence
     return;
   }
   c->parent = sequence.index;
+  activeStale_ = true;
   s->entries.push_back({place, false, tween.index, atSeconds});
 }
 
@@ -500,8 +503,18 @@ void TweenManager::Capture(TweenRecord& r) {
     r.slerp = !r.eulerTarget || (!r.relative && r.rotateMode == RotateMode::Fast);
     ReadValue(r, r.from);
     if (r.slerp) {
-      PutQuat(r.end, r.eulerTarget ? Quat::Euler(r.to[0], r.to[1], r.to[2])
-                                   : Quat{r.to[0], r.to[1], r.to[2], r.to[3]});
+      Quat a{r.from[0], r.from[1], r.from[2], r.from[3]};
+      Quat b = r.eulerTarget ? Quat::Euler(r.to[0], r.to[1], r.to[2])
+                             : Quat{r.to[0], r.to[1], r.to[2], r.to[3]}.Normalized();
+      // The arc is fixed for the tween's life: measure it once, along the shorter way.
+      float cosArc = Quat::Dot(a, b);
+      if (cosArc < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosArc = -cosArc;
+      }
+      PutQuat(r.end, b);
+      r.arc = cosArc > 0.9995f ? 0.0f : std::acos(cosArc);
+      r.invSinArc = r.arc > 0.0f ? 1.0f / std::sin(r.arc) : 0.0f;
       return;
     }
   } else {
@@ -515,8 +528,12 @@ void TweenManager::RenderTweener(TweenRecord& r, int loopIndex, float t) {
   const float e = EaseValue(r.ease, mathf::Clamp01(t));
   float v[4];
   if (r.slerp) {
-    PutQuat(v, Quat::SlerpUnclamped(Quat{r.from[0], r.from[1], r.from[2], r.from[3]},
-                                    Quat{r.end[0], r.end[1], r.end[2], r.end[3]}, e));
+    float s0 = 1.0f - e, s1 = e;  // nearly equal ends: a plain blend, renormalised on write
+    if (r.arc > 0.0f) {
+      s0 = std::sin(s0 * r.arc) * r.invSinArc;
+      s1 = std::sin(s1 * r.arc) * r.invSinArc;
+    }
+    for (int i = 0; i < 4; ++i) v[i] = r.from[i] * s0 + r.end[i] * s1;
   } else {
     // This form lands exactly on both ends.
     for (int i = 0; i < 4; ++i) v[i] = r.from[i] * (1.0f - e) + r.end[i] * e;
@@ -702,10 +719,13 @@ void TweenManager::Tick(World& world, float dt) {
     if (!r || r->parent != kNoTween || r->createdFrame == frame) continue;
     Advance(h.index, dt);
   }
-  std::erase_if(active_, [this](const TweenHandle& h) {
-    const TweenRecord* r = Get(h);
-    return !r || r->parent != kNoTween;
-  });
+  if (activeStale_) {
+    activeStale_ = false;
+    std::erase_if(active_, [this](const TweenHandle& h) {
+      const TweenRecord* r = Get(h);
+      return !r || r->parent != kNoTween;
+    });
+  }
   Leave();
 }
 

@@ -164,6 +164,7 @@ class TweenManager final : public FrameSystem, public WorldObserver {
   std::vector<TweenHandle> active_;    // top-level, in creation order; stale entries compacted
   std::vector<uint32_t> pendingFree_;  // killed while busy: freed once nothing runs
   std::unordered_map<const GameObject*, uint32_t> keyed_;  // live records per kill key
+  bool activeStale_ = false;                               // active_ holds killed or nested entries
   int busy_ = 0;  // inside Tick or a forced completion: records are not freed yet
 };
 
