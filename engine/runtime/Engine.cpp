@@ -1,13 +1,20 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/random/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -23,13 +30,25 @@ Engine::Engine(const EngineConfig& config) {
   // Phase order within a frame is fixed by World; within a phase, by the order added here.
   input_ = std::make_unique<InputSystem>();
   input_->Attach(*world_);
+  ui_ = std::make_unique<UiSystem>();
+  ui_->Attach(*world_);  // after input: it reads the frame's pointer events
   routines_ = std::make_unique<RoutineScheduler>(*world_);
+  tweens_ = std::make_unique<TweenManager>(*world_);
+  animation_ = std::make_unique<AnimationSystem>(*world_);
+  cameras_ = std::make_unique<CameraSystem>();
+  cameras_->Attach(*world_);
 }
 
 Engine::~Engine() {
   // Objects go first, while the servers they talk to still exist.
   while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
+  cameras_->Detach(*world_);
+  cameras_.reset();
+  animation_.reset();
+  tweens_.reset();
   routines_.reset();
+  ui_->Detach(*world_);
+  ui_.reset();
   input_->Detach(*world_);
   input_.reset();
   Trace::Global().SetTime(nullptr);
@@ -55,7 +74,9 @@ void Engine::RegisterEngineTypes() {
   if (done) return;
   done = true;
   TypeRegistry& registry = TypeRegistry::Global();
-  (void)registry;
+  RegisterUiTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterAnimationTypes(registry);
 }
 
 }  // namespace engine

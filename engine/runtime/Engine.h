@@ -7,10 +7,14 @@
 
 namespace engine {
 
+class AnimationSystem;
+class CameraSystem;
 class InputSystem;
 class PointerSource;
 class RoutineScheduler;
 class Screen;
+class TweenManager;
+class UiSystem;
 
 struct EngineConfig {
   /// Seed of the run's one random source.
@@ -50,7 +54,11 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<CameraSystem> cameras_;
 };
 
 }  // namespace engine
