@@ -2,12 +2,17 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/puppet/PuppetSystem.h"
+#include "engine/puppet/PuppetTypes.h"
 #include "engine/random/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/trace/Log.h"
@@ -34,7 +39,14 @@ Engine::Engine(const EngineConfig& config) {
   ui_->Attach(*world_);  // after input: it reads the frame's pointer events
   routines_ = std::make_unique<RoutineScheduler>(*world_);
   tweens_ = std::make_unique<TweenManager>(*world_);
+  physics_ = std::make_unique<PhysicsWorld>(*world_);
+  for (const auto& pair : ProjectSettings::Get().layerCollisions) {
+    physics_->SetLayerCollision(pair.a, pair.b, pair.collide);
+  }
+  // Simulation phase order: navigation agents, then animators, then the puppets that follow
+  // this frame's poses.
   animation_ = std::make_unique<AnimationSystem>(*world_);
+  puppets_ = std::make_unique<PuppetSystem>(*world_);
   cameras_ = std::make_unique<CameraSystem>();
   cameras_->Attach(*world_);
 }
@@ -44,7 +56,9 @@ Engine::~Engine() {
   while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
   cameras_->Detach(*world_);
   cameras_.reset();
+  puppets_.reset();
   animation_.reset();
+  physics_.reset();
   tweens_.reset();
   routines_.reset();
   ui_->Detach(*world_);
@@ -77,6 +91,8 @@ void Engine::RegisterEngineTypes() {
   RegisterUiTypes(registry);
   RegisterCameraTypes(registry);
   RegisterAnimationTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterPuppetTypes(registry);
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 class AnimationSystem;
 class CameraSystem;
 class InputSystem;
+class PhysicsWorld;
 class PointerSource;
+class PuppetSystem;
 class RoutineScheduler;
 class Screen;
 class TweenManager;
@@ -57,7 +59,9 @@ class Engine {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<PuppetSystem> puppets_;
   std::unique_ptr<CameraSystem> cameras_;
 };
 

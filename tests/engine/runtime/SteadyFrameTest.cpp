@@ -6,6 +6,9 @@
 #include <new>
 
 #include "engine/input/ScriptedPointerSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Engine.h"
 
@@ -41,6 +44,18 @@ TEST(SteadyFrame, RunningFramesAllocateNothing) {
   for (int i = 0; i < 200; ++i) {
     engine::GameObject* go = world.CreateObject("busy");
     go->AddComponent<Busy>();
+  }
+  // A floor with bodies running on it keeps the physics stepping and touching.
+  engine::GameObject* floor = world.CreateObject("floor");
+  floor->transform()->SetLocalScale({40, 1, 40});
+  floor->transform()->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>();
+  for (int i = 0; i < 8; ++i) {
+    engine::GameObject* body = world.CreateObject("runner");
+    body->transform()->SetPosition({i * 2.0f - 8.0f, 1.0f, 0});
+    body->AddComponent<engine::Rigidbody>()->constraints = 116;
+    body->AddComponent<engine::CapsuleCollider>();
+    body->AddComponent<Busy>();
   }
   // A repeating routine keeps the scheduler busy every frame.
   auto* owner = world.roots().front()->GetComponent<Busy>();
