@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,20 +11,6 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
-
-// Counts heap allocations so the report shows that a steady-state frame makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot tell that these pair with the replacement above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -50,10 +38,10 @@ class Crowd {
 // Every figure running: the common frame of a match.
 void BM_Advance50Running(benchmark::State& state) {
   Crowd crowd(false);
-  long before = gAllocations.load();
+  long before = hbtest::AllocationCount();
   for (auto _ : state) crowd.system.Tick(crowd.world, Time::kHeadlessDelta);
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / state.iterations();
+      static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
   state.SetItemsProcessed(state.iterations() * kAnimators);
 }
 BENCHMARK(BM_Advance50Running);
@@ -61,10 +49,10 @@ BENCHMARK(BM_Advance50Running);
 // Humanoids in run, idle, throw (with its events and return to idle) and win, plus dogs.
 void BM_Advance50Mixed(benchmark::State& state) {
   Crowd crowd(true);
-  long before = gAllocations.load();
+  long before = hbtest::AllocationCount();
   for (auto _ : state) crowd.system.Tick(crowd.world, Time::kHeadlessDelta);
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / state.iterations();
+      static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
   state.SetItemsProcessed(state.iterations() * kAnimators);
 }
 BENCHMARK(BM_Advance50Mixed);

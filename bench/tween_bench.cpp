@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,20 +11,6 @@
 #include "engine/ui/Image.h"
 
 using namespace engine;
-
-// Counts heap allocations so the report shows that advancing tweens makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot tell that these pair with the replacement above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -72,10 +60,10 @@ struct Scene {
 
 void Run(benchmark::State& state, bool mixed) {
   Scene scene(mixed);
-  const long before = gAllocations.load();
+  const long before = hbtest::AllocationCount();
   for (auto _ : state) scene.world.Step();
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / state.iterations();
+      static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
   state.counters["running"] = static_cast<double>(scene.tweens.activeCount());
   state.SetItemsProcessed(state.iterations() * kTweens);
 }

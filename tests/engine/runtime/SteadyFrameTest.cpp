@@ -11,18 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Engine.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -62,13 +51,13 @@ TEST(SteadyFrame, RunningFramesAllocateNothing) {
   world.GetService<engine::RoutineScheduler>()->Start(owner, [](float) { return false; });
   for (int i = 0; i < 10; ++i) engine.Step();  // warm-up: starts, first buffers
 
-  long before = gAllocations.load();
+  long before = hbtest::AllocationCount();
   world.CreateObject("probe");  // the counter does see allocations
-  ASSERT_GT(gAllocations.load(), before);
+  ASSERT_GT(hbtest::AllocationCount(), before);
   engine.Step();
 
-  before = gAllocations.load();
+  before = hbtest::AllocationCount();
   for (int i = 0; i < 300; ++i) engine.Step();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
   EXPECT_EQ(owner->frames, 311);
 }

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
-#include "tests/engine/tween/AllocationCounter.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -97,9 +97,9 @@ TEST_F(TweenSafetyTest, AdvancingDoesNotAllocate) {
         .SetLoops(-1);
   }
   Frames(2);  // first steps may size the lists
-  engine::tweentest::StartCountingAllocations();
+  const long before = hbtest::AllocationCount();
   Frames(120);
-  EXPECT_EQ(engine::tweentest::StopCountingAllocations(), 0);
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
   EXPECT_EQ(tweens.activeCount(), 1050u);
 }
 
