@@ -11,9 +11,11 @@ struct Liveness {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects held by other statics (type prototypes, singletons) may outlive
+// any static destructor order.
 Liveness& Table() {
-  static Liveness table;
-  return table;
+  static Liveness* table = new Liveness;
+  return *table;
 }
 
 }  // namespace
