@@ -161,17 +161,20 @@ void NavigationWorld::Impl::StepAgent(nav::AgentEntry& e, float dt, bool meshCha
       e.topologyTimer = 0.0f;
       e.corridor.optimizePathTopology(query, &filter);
     }
-    float remaining = 0.0f;
-    Vec3 prev = pos;
-    for (int i = 0; i < n; ++i) {
-      Vec3 c = FromDt(&cornerVerts[i * 3]);
-      remaining += Vec3::Distance(Flat(prev), Flat(c));
-      prev = c;
+    // The way on from the first corner; the distance to it is added before and after moving.
+    Vec3 first = n > 0 ? FromDt(cornerVerts) : pos;
+    float tail = 0.0f;
+    for (int i = 1; i < n; ++i) {
+      tail += Vec3::Distance(Flat(FromDt(&cornerVerts[(i - 1) * 3])),
+                             Flat(FromDt(&cornerVerts[i * 3])));
     }
     const bool endInView = n > 0 && (cornerFlags[n - 1] & DT_STRAIGHTPATH_END);
-    if (!endInView) remaining += Vec3::Distance(Flat(prev), Flat(FromDt(e.corridor.getTarget())));
-    a.remainingDistance_ = remaining;
-    a.steeringTarget_ = n > 0 ? FromDt(cornerVerts) : pos;
+    if (!endInView) {
+      Vec3 last = n > 0 ? FromDt(&cornerVerts[(n - 1) * 3]) : pos;
+      tail += Vec3::Distance(Flat(last), Flat(FromDt(e.corridor.getTarget())));
+    }
+    const float remaining = Vec3::Distance(Flat(pos), Flat(first)) + tail;
+    a.steeringTarget_ = first;
 
     const float stopAt = std::max(0.0f, a.stoppingDistance);
     Vec3 desired;
@@ -202,6 +205,7 @@ void NavigationWorld::Impl::StepAgent(nav::AgentEntry& e, float dt, bool meshCha
     float np[3];
     ToDt(pos + step, np);
     e.corridor.movePosition(np, query, &filter);
+    a.remainingDistance_ = Vec3::Distance(Flat(FromDt(e.corridor.getPos())), Flat(first)) + tail;
   }
 
   Vec3 now = FromDt(e.corridor.getPos());

@@ -70,6 +70,9 @@ void CollectStaticGeometry(World& world, const NavMeshBuildSettings& s, StaticGe
   int nverts = static_cast<int>(g.verts.size() / 3);
   int ntris = static_cast<int>(g.tris.size() / 3);
   rcCalcBounds(g.verts.data(), nverts, g.bmin, g.bmax);
+  // Span tops round up to whole cells above the origin; lifting the origin a hair keeps a
+  // top that lies on a cell boundary (a floor at y = 0) from rounding up a whole cell.
+  g.bmin[1] += 0.01f * s.cellHeight;
   g.areas.assign(static_cast<size_t>(ntris), RC_NULL_AREA);
   rcContext quiet(false);
   rcMarkWalkableTriangles(&quiet, s.agentMaxSlope, g.verts.data(), nverts, g.tris.data(), ntris,
