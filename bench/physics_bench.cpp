@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -104,6 +105,7 @@ void BM_Raycast3Units(benchmark::State& state) {
   RaycastHit hit;
   int hits = 0;
   float a = 0.0f;
+  long allocs = hbtest::AllocationCount();
   for (auto _ : state) {
     a += 0.37f;
     Vec3 dir{std::sin(a), 0, std::cos(a)};
@@ -111,7 +113,10 @@ void BM_Raycast3Units(benchmark::State& state) {
                                   1u << kWallLayer, hit);
     benchmark::DoNotOptimize(hit);
   }
-  state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+  allocs = hbtest::AllocationCount() - allocs;
+  auto rays = static_cast<double>(state.iterations());
+  state.counters["hitRate"] = static_cast<double>(hits) / rays;
+  state.counters["allocsPerRay"] = static_cast<double>(allocs) / rays;
 }
 BENCHMARK(BM_Raycast3Units);
 

@@ -67,4 +67,30 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
   return nullptr;
 }
 
+RayShape RayShapeOf(const btCollisionShape& shape) {
+  // Read back from the built shape so rays see exactly the measures the simulation uses.
+  RayShape r;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      r.kind = RayShape::Kind::Box;
+      r.halfExtents = FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+      break;
+    case SPHERE_SHAPE_PROXYTYPE:
+      r.kind = RayShape::Kind::Sphere;
+      r.radius = static_cast<const btSphereShape&>(shape).getRadius();
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(shape);
+      r.kind = RayShape::Kind::Capsule;
+      r.axis = cap.getUpAxis();
+      r.radius = cap.getRadius();
+      r.halfSegment = cap.getHalfHeight();
+      break;
+    }
+    default:
+      break;
+  }
+  return r;
+}
+
 }  // namespace engine

@@ -92,6 +92,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
   e.shape = MakeShape(*e.collider);
+  e.rayShape = RayShapeOf(*e.shape);
   e.source = SourceOf(*e.collider);
   e.scale = e.collider->transform()->lossyScale();
 }
@@ -531,61 +532,6 @@ void PhysicsWorld::Tick(World&, float dt) {
   stats_.colliders = static_cast<int>(m.colliders.size());
   stats_.touchingPairs = static_cast<int>(m.touching.size());
   m.Deliver(stats_);
-}
-
-// ---------------------------------------------------------------------------------------
-// Rays
-
-namespace {
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t mask)
-      : ClosestRayResultCallback(from, to), mask(mask) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ProxyInfo* info = InfoOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    if (!info || info->trigger) return false;
-    if (info->entry) return (mask >> info->entry->collider->gameObject()->layer() & 1u) != 0;
-    return true;  // a body's parts are checked one by one
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const ProxyInfo* info = InfoOf(r.m_collisionObject);
-    ColliderEntry* e = info->entry;
-    if (!e && info->body) {
-      int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-      auto& solids = info->body->solids;
-      if (index < 0 || index >= static_cast<int>(solids.size())) return m_closestHitFraction;
-      e = solids[index];
-    }
-    if (!e || (mask >> e->collider->gameObject()->layer() & 1u) == 0) return m_closestHitFraction;
-    hit = e;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-
-  uint32_t mask;
-  ColliderEntry* hit = nullptr;
-};
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                           LayerMask layerMask, RaycastHit& hit) {
-  float len = direction.Length();
-  if (len < 1e-6f || !(maxDistance > 0.0f)) return false;
-  float reach = std::min(maxDistance, 1e6f);
-  Vec3 dir = direction / len;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-  RayCallback cb(from, to, layerMask.value);
-  impl_->dynamics->rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.hit) return false;
-  Collider* c = cb.hit->collider;
-  hit.collider = c;
-  hit.transform = cb.hit->body ? cb.hit->body->rb->transform() : c->transform();
-  hit.distance = cb.m_closestHitFraction * reach;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-  return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ struct ColliderEntry {
   uint32_t serial = 0;
   PhysicsBody* body = nullptr;
   std::unique_ptr<btCollisionShape> shape;
+  RayShape rayShape;                          // the shape's measures, for the analytic ray tests
   std::unique_ptr<btCollisionObject> object;  // own object (static or trigger)
   ProxyInfo proxy;
   ShapeSource source;
@@ -167,5 +169,7 @@ btTransform ShapeWorldTransform(const Collider& c);
 /// A Bullet shape for the collider with the object's world scale baked in.
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c);
 ShapeSource SourceOf(const Collider& c);
+/// The measures of a box, sphere or capsule shape built by MakeShape.
+RayShape RayShapeOf(const btCollisionShape& shape);
 
 }  // namespace engine

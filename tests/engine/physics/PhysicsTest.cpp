@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -122,6 +123,46 @@ TEST_F(PhysicsFixture, RaysHonourLayerMasksAndSkipTriggers) {
   far->gameObject()->SetActive(false);
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, Layers::GetMask({"Wall"}), hit));
   Layers::Reset();
+}
+
+// Rays meet turned shapes where they really are: a part placed off-centre on a turned body,
+// and a static box standing at 45 degrees.
+TEST_F(PhysicsFixture, RaysMeetTurnedShapes) {
+  GameObject* cart = world.CreateObject("cart");
+  cart->transform()->SetPosition({5, 0, 0});
+  cart->transform()->SetEulerAngles({0, 90, 0});  // local +z now points along world +x
+  cart->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* crate = world.CreateObject("crate", cart->transform());
+  crate->transform()->SetLocalPosition({0, 0, 2});  // at world (7, 0, 0)
+  auto* crateBox = crate->AddComponent<BoxCollider>();
+  crateBox->size = {2, 1, 1};  // its long side runs along world z
+  BoxCollider* post = StaticBox("post", {0, 0, 10}, {2, 2, 2});
+  post->transform()->SetEulerAngles({0, 45, 0});
+  physics.SyncTransforms();
+
+  struct Ray {
+    Vec3 origin, dir;
+    Collider* want;
+    float distance;
+    Vec3 normal;
+  };
+  const float s = std::sqrt(0.5f);
+  const Ray rays[] = {
+      {{7, 0, -5}, {0, 0, 1}, crateBox, 4.0f, {0, 0, -1}},
+      {{4, 0, 0}, {1, 0, 0}, crateBox, 2.5f, {-1, 0, 0}},
+      {{-5, 0, 10.5f}, {1, 0, 0}, post, 5.0f - (std::sqrt(2.0f) - 0.5f), {-s, 0, s}},
+  };
+  for (const Ray& r : rays) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(r.origin, r.dir, 20, ~0u, hit));
+    EXPECT_EQ(hit.collider, r.want);
+    EXPECT_EQ(hit.transform, r.want == crateBox ? cart->transform() : post->transform());
+    EXPECT_NEAR(hit.distance, r.distance, 1e-3f);
+    EXPECT_NEAR((hit.point - (r.origin + r.dir * r.distance)).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR((hit.normal - r.normal).Length(), 0.0f, 1e-3f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(physics.Raycast({5, 0, -5}, {0, 0, 1}, 20, ~0u, hit));  // where the body is
 }
 
 // 116 = frozen height and frozen rotation on all axes, switched on while the body moves.
