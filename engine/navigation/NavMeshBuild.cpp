@@ -15,29 +15,23 @@ namespace nav {
 
 namespace {
 
-// Corner i of a box has x, y, z offsets from bits 0, 1, 2.
-constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-
-void AddBox(const Vec3 (&corners)[8], StaticGeometry& g) {
-  int base = static_cast<int>(g.verts.size() / 3);
-  Vec3 mid;
-  for (const Vec3& c : corners) {
-    g.verts.insert(g.verts.end(), {c.x, c.y, c.z});
-    mid = mid + c * 0.125f;
+SolidBox MakeBox(const Vec3& center, const Vec3 (&axis)[3], const Vec3& half, float maxSlope) {
+  SolidBox b;
+  b.center = center;
+  Vec3 reach;
+  int up = 0;
+  for (int i = 0; i < 3; ++i) {
+    b.axis[i] = axis[i];
+    b.half[i] = std::fabs(half[i]);
+    reach =
+        reach + Vec3{std::fabs(axis[i].x), std::fabs(axis[i].y), std::fabs(axis[i].z)} * b.half[i];
+    if (std::fabs(axis[i].y) > std::fabs(axis[up].y)) up = i;
   }
-  auto emit = [&](int a, int b, int c) {
-    // Face outwards as the rasteriser reads the winding, or the top would read as a ceiling.
-    Vec3 n = Vec3::Cross(corners[b] - corners[a], corners[c] - corners[a]);
-    Vec3 centroid = (corners[a] + corners[b] + corners[c]) * (1.0f / 3.0f);
-    if (Vec3::Dot(n, centroid - mid) < 0.0f) std::swap(b, c);
-    g.tris.insert(g.tris.end(), {base + a, base + b, base + c});
-  };
-  for (const auto& f : kFaces) {
-    emit(f[0], f[1], f[2]);
-    emit(f[0], f[2], f[3]);
-  }
-  ++g.boxes;
+  b.lo = center - reach;
+  b.hi = center + reach;
+  float slope = std::acos(mathf::Clamp(std::fabs(axis[up].y), 0.0f, 1.0f)) * mathf::kRad2Deg;
+  b.topArea = slope < maxSlope ? RC_WALKABLE_AREA : RC_NULL_AREA;
+  return b;
 }
 
 }  // namespace
@@ -48,35 +42,33 @@ void CollectStaticGeometry(World& world, const NavMeshBuildSettings& s, StaticGe
   world.FindObjectsOfType<Collider>(colliders);
   for (Collider* c : colliders) {
     if (!c->navigationStatic || c->isTrigger || !c->isActiveAndEnabled()) continue;
-    Vec3 corners[8];
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       const Transform& t = *box->transform();
-      for (int i = 0; i < 8; ++i) {
-        Vec3 local = {(i & 1 ? 0.5f : -0.5f) * box->size.x, (i & 2 ? 0.5f : -0.5f) * box->size.y,
-                      (i & 4 ? 0.5f : -0.5f) * box->size.z};
-        corners[i] = t.TransformPoint(box->center + local);
-      }
+      Quat q = t.rotation();
+      Vec3 axis[3] = {q * Vec3::Right(), q * Vec3::Up(), q * Vec3::Forward()};
+      Vec3 half = Vec3::Scale(box->size, t.lossyScale()) * 0.5f;
+      g.boxes.push_back(MakeBox(t.TransformPoint(box->center), axis, half, s.agentMaxSlope));
     } else {
       // Round shapes block by their bounds; level floors and walls are boxes.
       Bounds b = c->bounds();
-      Vec3 lo = b.min(), hi = b.max();
-      for (int i = 0; i < 8; ++i) {
-        corners[i] = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-      }
+      Vec3 axis[3] = {Vec3::Right(), Vec3::Up(), Vec3::Forward()};
+      g.boxes.push_back(MakeBox(b.center, axis, b.extents, s.agentMaxSlope));
     }
-    AddBox(corners, g);
   }
-  if (g.verts.empty()) return;
-  int nverts = static_cast<int>(g.verts.size() / 3);
-  int ntris = static_cast<int>(g.tris.size() / 3);
-  rcCalcBounds(g.verts.data(), nverts, g.bmin, g.bmax);
+  if (g.boxes.empty()) return;
+  Vec3 lo = g.boxes[0].lo, hi = g.boxes[0].hi;
+  for (const SolidBox& b : g.boxes) {
+    lo = Vec3::Min(lo, b.lo);
+    hi = Vec3::Max(hi, b.hi);
+  }
   // Span tops round up to whole cells above the origin; lifting the origin a hair keeps a
   // top that lies on a cell boundary (a floor at y = 0) from rounding up a whole cell.
-  g.bmin[1] += 0.01f * s.cellHeight;
-  g.areas.assign(static_cast<size_t>(ntris), RC_NULL_AREA);
-  rcContext quiet(false);
-  rcMarkWalkableTriangles(&quiet, s.agentMaxSlope, g.verts.data(), nverts, g.tris.data(), ntris,
-                          g.areas.data());
+  g.bmin[0] = lo.x;
+  g.bmin[1] = lo.y + 0.01f * s.cellHeight;
+  g.bmin[2] = lo.z;
+  g.bmax[0] = hi.x;
+  g.bmax[1] = hi.y;
+  g.bmax[2] = hi.z;
 }
 
 }  // namespace nav
@@ -101,6 +93,54 @@ struct TileBuildConfig {
   int walkableHeight, walkableClimb, walkableRadius;
 };
 
+// Fills the columns a box covers with one solid span each, from where a vertical line
+// through the column's centre enters the box to where it leaves. Voxelising the solid rather
+// than the faces leaves no hollow inside a crate for the mesh to find.
+bool FillBox(rcContext& ctx, rcHeightfield& hf, const nav::SolidBox& b, const TileBuildConfig& c) {
+  const float* o = hf.bmin;
+  int x0 = std::max(0, static_cast<int>(std::floor((b.lo.x - o[0]) / c.cs)));
+  int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((b.hi.x - o[0]) / c.cs)));
+  int z0 = std::max(0, static_cast<int>(std::floor((b.lo.z - o[2]) / c.cs)));
+  int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.hi.z - o[2]) / c.cs)));
+  const float halfCell = 0.5f * c.cs;
+  for (int iz = z0; iz <= z1; ++iz) {
+    for (int ix = x0; ix <= x1; ++ix) {
+      float dx = o[0] + (static_cast<float>(ix) + 0.5f) * c.cs - b.center.x;
+      float dz = o[2] + (static_cast<float>(iz) + 0.5f) * c.cs - b.center.z;
+      float lo = -1e30f, hi = 1e30f;
+      bool inside = true;
+      for (int k = 0; k < 3 && inside; ++k) {
+        const Vec3& u = b.axis[k];
+        // Widened by half a cell across, so a thin wall still fills the cells it touches.
+        float h = b.half[k] + halfCell * (std::fabs(u.x) + std::fabs(u.z));
+        float along = dx * u.x + dz * u.z;
+        if (std::fabs(u.y) < 1e-6f) {
+          inside = std::fabs(along) <= h;
+          continue;
+        }
+        float y0 = (-h - along) / u.y, y1 = (h - along) / u.y;
+        if (y0 > y1) std::swap(y0, y1);
+        lo = std::max(lo, y0);
+        hi = std::min(hi, y1);
+        inside = lo <= hi;
+      }
+      if (!inside) continue;
+      lo += b.center.y;
+      hi += b.center.y;
+      if (hi < o[1]) continue;
+      int smin = std::max(0, static_cast<int>(std::floor((lo - o[1]) / c.ch)));
+      int smax = static_cast<int>(std::ceil((hi - o[1]) / c.ch));
+      smin = std::min(smin, RC_SPAN_MAX_HEIGHT - 1);
+      smax = std::clamp(smax, smin + 1, RC_SPAN_MAX_HEIGHT);
+      if (!rcAddSpan(&ctx, hf, ix, iz, static_cast<unsigned short>(smin),
+                     static_cast<unsigned short>(smax), b.topArea, c.walkableClimb)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Voxelises one tile (with a border, so erosion near its edges sees the neighbours) and hands
 // its walkable layers to the cache.
 bool RasteriseTile(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& codec,
@@ -116,19 +156,12 @@ bool RasteriseTile(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& co
   rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
   bool ok = solid && chf && layers &&
             rcCreateHeightfield(&ctx, *solid, size, size, tmin, tmax, c.cs, c.ch);
-  const size_t ntris = g.tris.size() / 3;
-  for (size_t i = 0; ok && i < ntris; ++i) {
-    const float* v0 = &g.verts[static_cast<size_t>(g.tris[i * 3]) * 3];
-    const float* v1 = &g.verts[static_cast<size_t>(g.tris[i * 3 + 1]) * 3];
-    const float* v2 = &g.verts[static_cast<size_t>(g.tris[i * 3 + 2]) * 3];
-    float lox = std::min({v0[0], v1[0], v2[0]}), hix = std::max({v0[0], v1[0], v2[0]});
-    float loz = std::min({v0[2], v1[2], v2[2]}), hiz = std::max({v0[2], v1[2], v2[2]});
-    if (hix < tmin[0] || lox > tmax[0] || hiz < tmin[2] || loz > tmax[2]) continue;
-    ok = rcRasterizeTriangle(&ctx, v0, v1, v2, g.areas[i], *solid, c.walkableClimb);
-  }
+  for (size_t i = 0; ok && i < g.boxes.size(); ++i) ok = FillBox(ctx, *solid, g.boxes[i], c);
   if (ok) {
+    // No ledge filter: a box top's rim loses its neighbours below anyway (they are further
+    // down than a step), so erosion already keeps agents off the edge, and that pass was a
+    // seventh of the build.
     rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
     ok = rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf) &&
          rcErodeWalkableArea(&ctx, c.walkableRadius, *chf) &&
@@ -172,7 +205,7 @@ bool RasteriseTile(rcContext& ctx, dtTileCache& cache, dtTileCacheCompressor& co
 bool NavigationWorld::Impl::BuildMesh(const NavMeshBuildSettings& s, const nav::StaticGeometry& g,
                                       NavigationStats& stats) {
   FreeMesh();
-  if (g.tris.empty()) return false;
+  if (g.boxes.empty()) return false;
 
   TileBuildConfig c;
   c.cs = s.cellSize;
@@ -248,16 +281,13 @@ bool NavigationWorld::Impl::BuildMesh(const NavMeshBuildSettings& s, const nav::
   return true;
 }
 
-int NavigationWorld::Impl::FlushCache() {
-  if (!tileCache) return 0;
-  int calls = 0;
+void NavigationWorld::Impl::FlushCache() {
+  if (!tileCache) return;
   bool upToDate = false;
-  // Each call rebuilds at most a tile; the bound only guards against a cache that never settles.
-  while (!upToDate && calls < 4096) {
+  // The bound only guards against a cache that never settles.
+  for (int calls = 0; !upToDate && calls < 4096; ++calls) {
     tileCache->update(0.0f, navMesh, &upToDate);
-    ++calls;
   }
-  return calls - 1;
 }
 
 }  // namespace engine

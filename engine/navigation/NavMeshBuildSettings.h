@@ -14,12 +14,12 @@ struct NavMeshBuildSettings {
   /// Steepest walkable slope. [Units: degrees] [Limit: 0..89]
   float agentMaxSlope = 45.0f;
   /// Voxel size across. Smaller is finer and slower. [Units: m] [Limit: > 0]
-  float cellSize = 0.25f;
+  float cellSize = 0.3f;
   /// Voxel size upwards. [Units: m] [Limit: > 0]
   float cellHeight = 0.2f;
   /// Tile edge; switching an obstacle rebuilds the tiles it touches. [Units: cells]
   /// [Limit: 16..255]
-  int tileSize = 32;
+  int tileSize = 42;
   /// Room for carving obstacles at once. [Limit: > 0]
   int maxObstacles = 256;
 };

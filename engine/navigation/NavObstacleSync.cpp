@@ -81,7 +81,9 @@ bool NavigationWorld::Impl::SyncObstacles(float dt, const NavMeshBuildSettings& 
     o.velocity = first || dt <= 0.0f ? Vec3{} : (now.center - o.shape.center) * (1.0f / dt);
     o.shape = now;
     o.seenVersion = ob.transform()->worldVersion();
-    if (Vec3::Distance(now.center, o.anchor) > ob.carvingMoveThreshold) {
+    if (first) {
+      o.anchor = now.center;
+    } else if (Vec3::Distance(now.center, o.anchor) > ob.carvingMoveThreshold) {
       o.anchor = now.center;
       o.restTime = 0.0f;
     } else {

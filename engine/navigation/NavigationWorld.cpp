@@ -103,7 +103,7 @@ bool NavigationWorld::Build(World& world) {
   nav::StaticGeometry geometry;
   nav::CollectStaticGeometry(world, settings_, geometry);
   stats_ = NavigationStats{};
-  stats_.staticBoxes = geometry.boxes;
+  stats_.staticBoxes = static_cast<int>(geometry.boxes.size());
   bool ok = impl_->BuildMesh(settings_, geometry, stats_);
   // Cut the obstacles that are already switched on, then put the agents on the new mesh.
   for (auto& o : impl_->obstacles) {
@@ -215,7 +215,6 @@ void NavigationWorld::AddObstacle(NavMeshObstacle* obstacle) {
   o.obstacle = obstacle;
   // Counts as at rest when switched on, so a stationary-only obstacle cuts at once.
   o.restTime = obstacle->carvingTimeToStationary;
-  o.anchor = obstacle->transform()->position();
   impl_->obstacles.push_back(o);
 }
 
@@ -254,10 +253,11 @@ void NavigationWorld::OnComponentDestroyed(Component* c) { OnComponentDeactivate
 
 void NavigationWorld::Tick(World&, float dt) {
   Impl& m = *impl_;
-  stats_.tilesRebuilt = 0;
   stats_.agentsMoved = 0;
+  m.meshProcess.built = 0;
   bool changed = m.SyncObstacles(dt, settings_);
-  if (changed) stats_.tilesRebuilt = m.FlushCache();
+  if (changed) m.FlushCache();
+  stats_.tilesRebuilt = m.meshProcess.built;
   if (!m.navMesh) return;
   for (size_t i = 0; i < m.agents.size(); ++i) {
     nav::AgentEntry& e = *m.agents[i];

@@ -51,14 +51,19 @@ struct AgentEntry {
   float topologyTimer = 0.0f;
 };
 
-/// Triangles of the navigation-static colliders, with their walkable flags.
+/// A navigation-static collider as a solid box (round shapes by their bounds).
+struct SolidBox {
+  Vec3 center;
+  Vec3 axis[3];               // unit axes in world space
+  float half[3] = {};         // half size along each axis [Units: m]
+  Vec3 lo, hi;                // world bounds
+  unsigned char topArea = 0;  // walkable unless its top is too steep
+};
+
 struct StaticGeometry {
-  std::vector<float> verts;
-  std::vector<int> tris;
-  std::vector<unsigned char> areas;
+  std::vector<SolidBox> boxes;
   float bmin[3] = {0, 0, 0};
   float bmax[3] = {0, 0, 0};
-  int boxes = 0;
 };
 
 void CollectStaticGeometry(World& world, const NavMeshBuildSettings& s, StaticGeometry& out);
@@ -92,8 +97,8 @@ struct NavigationWorld::Impl {
   /// Builds the tile cache and mesh from the geometry; false when nothing is walkable.
   bool BuildMesh(const NavMeshBuildSettings& s, const nav::StaticGeometry& geometry,
                  NavigationStats& stats);
-  /// Runs the cache until every pending cut is in the mesh; returns the update calls made.
-  int FlushCache();
+  /// Runs the cache until every pending cut is in the mesh.
+  void FlushCache();
 
   /// Measures the obstacles and queues the cuts that changed; true when any did.
   bool SyncObstacles(float dt, const NavMeshBuildSettings& s);

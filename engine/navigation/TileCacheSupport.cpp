@@ -61,6 +61,7 @@ dtStatus RawLayerCodec::decompress(const unsigned char* compressed, int compress
 
 void WalkableMeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                                   unsigned short* polyFlags) {
+  ++built;
   for (int i = 0; i < params->polyCount; ++i) {
     if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = kWalkableArea;
     polyFlags[i] = kWalkableFlag;

@@ -45,6 +45,8 @@ class WalkableMeshProcess final : public dtTileCacheMeshProcess {
  public:
   void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
                unsigned short* polyFlags) override;
+  /// Tiles built since the counter was last cleared.
+  int built = 0;
 };
 
 }  // namespace engine::nav

@@ -38,10 +38,12 @@ struct NavFixture : ::testing::Test {
     return a;
   }
   NavMeshObstacle* Obstacle(Vec3 at, NavMeshObstacleShape shape, Vec3 size, float yaw = 0.0f) {
+    // Stood on its object's origin like a body's obstacle: the shape's centre is raised.
     GameObject* go = world.CreateObject("obstacle");
-    go->transform()->SetPosition(at);
+    go->transform()->SetPosition(at - Vec3{0, size.y * 0.5f, 0});
     go->transform()->SetEulerAngles({0, yaw, 0});
     auto* o = go->AddComponent<NavMeshObstacle>();
+    o->center = {0, size.y * 0.5f, 0};
     o->shape = shape;
     o->size = size;
     o->radius = size.x * 0.5f;

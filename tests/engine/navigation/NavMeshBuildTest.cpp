@@ -52,6 +52,24 @@ TEST_F(NavMeshBuildTest, StaticBoxesBlockAndPathsCrossTiles) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f, hit));  // the wall's foot
 }
 
+// A crate is solid: its top is walkable, but no floor is left inside it, however roomy.
+TEST_F(NavMeshBuildTest, CratesAreSolidWithWalkableTops) {
+  Floor();
+  StaticBox({-6, 1.25f, -6}, {6, 2.5f, 6});
+  StaticBox({6, 1.25f, 6}, {6, 2.5f, 6}, 30.0f);
+  ASSERT_TRUE(nav.Build(world));
+  Vec3 hit;
+  for (Vec3 centre : {Vec3{-6, 0, -6}, Vec3{6, 0, 6}}) {
+    EXPECT_FALSE(nav.SamplePosition(centre, 0.5f, hit));
+    ASSERT_TRUE(nav.SamplePosition(centre + Vec3{0, 2.5f, 0}, 0.3f, hit));
+    EXPECT_NEAR(hit.y, 2.5f, 0.21f);
+  }
+  // Turned by 30 degrees: the corner it swings out to is solid, the one an unturned crate
+  // would have is open floor.
+  EXPECT_FALSE(nav.SamplePosition({9.71f, 0, 6.99f}, 0.3f, hit));
+  EXPECT_TRUE(nav.SamplePosition({9, 0, 9}, 0.3f, hit));
+}
+
 // Without geometry there is no mesh; Clear drops a built one and agents come off it.
 TEST_F(NavMeshBuildTest, EmptyWorldAndClear) {
   EXPECT_FALSE(nav.Build(world));
