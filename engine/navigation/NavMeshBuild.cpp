@@ -103,6 +103,35 @@ bool FillBox(rcContext& ctx, rcHeightfield& hf, const nav::SolidBox& b, const Ti
   int z0 = std::max(0, static_cast<int>(std::floor((b.lo.z - o[2]) / c.cs)));
   int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.hi.z - o[2]) / c.cs)));
   const float halfCell = 0.5f * c.cs;
+  auto addSpan = [&](int ix, int iz, float lo, float hi) {
+    if (hi < o[1]) return true;
+    int smin = std::max(0, static_cast<int>(std::floor((lo - o[1]) / c.ch)));
+    int smax = static_cast<int>(std::ceil((hi - o[1]) / c.ch));
+    smin = std::min(smin, RC_SPAN_MAX_HEIGHT - 1);
+    smax = std::clamp(smax, smin + 1, RC_SPAN_MAX_HEIGHT);
+    return rcAddSpan(&ctx, hf, ix, iz, static_cast<unsigned short>(smin),
+                     static_cast<unsigned short>(smax), b.topArea, c.walkableClimb);
+  };
+  // Upright boxes (floors, walls, crates) span the same heights in every column, and an
+  // unturned one covers exactly the columns of its bounds.
+  if (std::fabs(b.axis[1].y) > 0.9999f) {
+    const float lo = b.center.y - b.half[1], hi = b.center.y + b.half[1];
+    const bool turned = std::fabs(b.axis[0].x) < 0.9999f;
+    const float h0 = b.half[0] + halfCell * (std::fabs(b.axis[0].x) + std::fabs(b.axis[0].z));
+    const float h2 = b.half[2] + halfCell * (std::fabs(b.axis[2].x) + std::fabs(b.axis[2].z));
+    for (int iz = z0; iz <= z1; ++iz) {
+      float dz = o[2] + (static_cast<float>(iz) + 0.5f) * c.cs - b.center.z;
+      for (int ix = x0; ix <= x1; ++ix) {
+        if (turned) {
+          float dx = o[0] + (static_cast<float>(ix) + 0.5f) * c.cs - b.center.x;
+          if (std::fabs(dx * b.axis[0].x + dz * b.axis[0].z) > h0) continue;
+          if (std::fabs(dx * b.axis[2].x + dz * b.axis[2].z) > h2) continue;
+        }
+        if (!addSpan(ix, iz, lo, hi)) return false;
+      }
+    }
+    return true;
+  }
   for (int iz = z0; iz <= z1; ++iz) {
     for (int ix = x0; ix <= x1; ++ix) {
       float dx = o[0] + (static_cast<float>(ix) + 0.5f) * c.cs - b.center.x;
@@ -124,18 +153,7 @@ bool FillBox(rcContext& ctx, rcHeightfield& hf, const nav::SolidBox& b, const Ti
         hi = std::min(hi, y1);
         inside = lo <= hi;
       }
-      if (!inside) continue;
-      lo += b.center.y;
-      hi += b.center.y;
-      if (hi < o[1]) continue;
-      int smin = std::max(0, static_cast<int>(std::floor((lo - o[1]) / c.ch)));
-      int smax = static_cast<int>(std::ceil((hi - o[1]) / c.ch));
-      smin = std::min(smin, RC_SPAN_MAX_HEIGHT - 1);
-      smax = std::clamp(smax, smin + 1, RC_SPAN_MAX_HEIGHT);
-      if (!rcAddSpan(&ctx, hf, ix, iz, static_cast<unsigned short>(smin),
-                     static_cast<unsigned short>(smax), b.topArea, c.walkableClimb)) {
-        return false;
-      }
+      if (inside && !addSpan(ix, iz, b.center.y + lo, b.center.y + hi)) return false;
     }
   }
   return true;

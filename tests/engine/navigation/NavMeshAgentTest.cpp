@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "NavFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -161,6 +162,36 @@ TEST_F(NavMeshAgentTest, WarpLifecycleAndLateMesh) {
   world.Destroy(other->gameObject());
   Run(5);
   EXPECT_EQ(nav.stats().agentsMoved, 1);
+}
+
+// The frame of a chase, re-targeted every frame with running players steered around,
+// allocates nothing once under way (full searches included).
+TEST_F(NavMeshAgentTest, ChaseFrameAllocatesNothing) {
+  StaticBox({0, 1, 4}, {8, 2, 1});
+  ASSERT_TRUE(nav.Build(world));
+  NavMeshAgent* dog = Agent({0, 0, -6}, 3.5f);
+  std::vector<NavMeshObstacle*> players;
+  for (int i = 0; i < 3; ++i) {
+    players.push_back(Obstacle({0, 1, 0}, NavMeshObstacleShape::Cylinder, {1, 2, 1}));
+  }
+  float angle = 0.0f;
+  auto frame = [&] {
+    angle += 0.6f / 60.0f;
+    dog->SetDestination({10 * std::cos(angle), 0, 10 * std::sin(angle)});
+    for (size_t i = 0; i < players.size(); ++i) {
+      float a = 2.0f * angle + 2.0f * static_cast<float>(i);
+      players[i]->transform()->SetPosition(dog->transform()->position() +
+                                           Vec3{3 * std::cos(a), 0, 3 * std::sin(a)});
+    }
+    nav.Tick(world, 1.0f / 60.0f);
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  const int searches = nav.stats().fullReplans;
+  const long before = hbtest::AllocationCount();
+  for (int i = 0; i < 600; ++i) frame();
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
+  EXPECT_GT(nav.stats().fullReplans, searches);  // the expensive path ran too
+  EXPECT_GT(dog->velocity().Length(), 1.0f);
 }
 
 }  // namespace

@@ -70,6 +70,22 @@ TEST_F(NavMeshBuildTest, CratesAreSolidWithWalkableTops) {
   EXPECT_TRUE(nav.SamplePosition({9, 0, 9}, 0.3f, hit));
 }
 
+// A tilted slab is a ramp while its slope is walkable and a blocker once it is too steep.
+TEST_F(NavMeshBuildTest, TiltedBoxesWalkableUpToMaxSlope) {
+  Floor();
+  for (float pitch : {20.0f, 60.0f}) {
+    SCOPED_TRACE(pitch);
+    BoxCollider* slab = StaticBox({0, 1.5f, 0}, {4, 0.4f, 10});
+    slab->transform()->SetEulerAngles({pitch, 0, 0});
+    ASSERT_TRUE(nav.Build(world));
+    Vec3 onTop = slab->transform()->TransformPoint({0, 0.2f, -2});  // its raised half
+    Vec3 hit;
+    bool walkable = nav.SamplePosition(onTop, 0.3f, hit);
+    EXPECT_EQ(walkable, pitch < nav.settings().agentMaxSlope);
+    world.DestroyImmediate(slab->gameObject());
+  }
+}
+
 // Without geometry there is no mesh; Clear drops a built one and agents come off it.
 TEST_F(NavMeshBuildTest, EmptyWorldAndClear) {
   EXPECT_FALSE(nav.Build(world));
