@@ -193,7 +193,6 @@ bool NavigationWorld::Impl::PlaceAgent(nav::AgentEntry& e, const Vec3& position)
   ToDt(out, p);
   e.corridor.reset(ref, p);
   e.corridorFresh = true;
-  a.velocity_ = Vec3{};
   a.steeringTarget_ = out;
   Transform* t = a.transform();
   t->SetPosition(out + Vec3{0, a.baseOffset, 0});
@@ -232,6 +231,7 @@ bool NavigationWorld::Warp(NavMeshAgent* agent, const Vec3& position) {
   agent->hasPath_ = false;
   agent->replan_ = false;
   agent->remainingDistance_ = 0.0f;
+  agent->velocity_ = Vec3{};
   return impl_->PlaceAgent(*e, position);
 }
 

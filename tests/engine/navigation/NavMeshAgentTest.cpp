@@ -131,6 +131,14 @@ TEST_F(NavMeshAgentTest, FollowsADestinationMovedEveryFrame) {
       });
   EXPECT_LT(frames, 900);
   EXPECT_GT(maxZ, 8.4f);  // went round an end of the wall
+
+  // Crossing the wall in small steps: the path's end goes to the side the destination is
+  // now nearest to, not stuck on the side the corridor was stretched along.
+  for (float x = 7.6f; x >= 5.7f; x -= 0.02f) {
+    a->SetDestination({x, 0, 0});
+    Run(1);
+  }
+  EXPECT_LT(a->pathEnd().x, 5.0f);
 }
 
 // Warp puts the agent at once on the nearest mesh point and drops its path; an agent that

@@ -9,12 +9,15 @@ namespace {
 
 struct NavMeshObstacleTest : NavFixture {
   void SetUp() override { Floor(); }
-  // Walks the agent to `to`; returns the largest |z| on the way.
+  // Walks the agent to `to` until it rests there; returns the largest |z| on the way.
   float Walk(NavMeshAgent* a, Vec3 to) {
     float widest = 0.0f;
     a->SetDestination(to);
     Run(
-        900, [&] { return Flat(a->transform()->position(), to) < 0.05f; },
+        900,
+        [&] {
+          return Flat(a->transform()->position(), to) < 0.05f && a->velocity().Length() < 1e-3f;
+        },
         [&] { widest = std::fmax(widest, std::fabs(a->transform()->position().z)); });
     EXPECT_LT(Flat(a->transform()->position(), to), 0.05f);
     return widest;
@@ -141,6 +144,22 @@ TEST_F(NavMeshObstacleTest, MovingObstaclesRecutOrWaitForRest) {
   Run(35);
   EXPECT_TRUE(rester->carved());
   EXPECT_FALSE(nav.SamplePosition({9, 0, 6}, 0.2f, hit));
+}
+
+// Re-cutting the tile under a walking agent, clear of its way, leaves its pace alone.
+TEST_F(NavMeshObstacleTest, RecutBesideAWalkingAgentKeepsItsPace) {
+  ASSERT_TRUE(nav.Build(world));
+  NavMeshObstacle* post = Obstacle({-6, 1, -8}, NavMeshObstacleShape::Cylinder, {1, 2, 1});
+  post->SetEnabled(false);
+  NavMeshAgent* a = Agent({-12, 0, -12});
+  a->SetDestination({12, 0, -12});
+  Run(60);
+  ASSERT_NEAR(a->velocity().Length(), 5.0f, 0.01f);
+  post->SetEnabled(true);
+  Run(1);
+  ASSERT_GT(nav.stats().tilesRebuilt, 0);
+  EXPECT_NEAR(a->velocity().Length(), 5.0f, 0.01f);
+  EXPECT_NEAR(a->transform()->position().z, -12.0f, 0.01f);
 }
 
 // A non-carving obstacle stays out of the mesh; agents steer round it instead.
