@@ -9,6 +9,8 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/puppet/PuppetSystem.h"
@@ -45,6 +47,7 @@ Engine::Engine(const EngineConfig& config) {
   }
   // Simulation phase order: navigation agents, then animators, then the puppets that follow
   // this frame's poses.
+  navigation_ = std::make_unique<NavigationWorld>(*world_);
   animation_ = std::make_unique<AnimationSystem>(*world_);
   puppets_ = std::make_unique<PuppetSystem>(*world_);
   cameras_ = std::make_unique<CameraSystem>();
@@ -58,6 +61,7 @@ Engine::~Engine() {
   cameras_.reset();
   puppets_.reset();
   animation_.reset();
+  navigation_.reset();
   physics_.reset();
   tweens_.reset();
   routines_.reset();
@@ -93,6 +97,7 @@ void Engine::RegisterEngineTypes() {
   RegisterAnimationTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterPuppetTypes(registry);
+  RegisterNavigationTypes(registry);
 }
 
 }  // namespace engine

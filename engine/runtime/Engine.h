@@ -10,6 +10,7 @@ namespace engine {
 class AnimationSystem;
 class CameraSystem;
 class InputSystem;
+class NavigationWorld;
 class PhysicsWorld;
 class PointerSource;
 class PuppetSystem;
@@ -60,6 +61,7 @@ class Engine {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavigationWorld> navigation_;
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<PuppetSystem> puppets_;
   std::unique_ptr<CameraSystem> cameras_;

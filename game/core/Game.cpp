@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
@@ -55,6 +56,8 @@ void Game::InitGame() {
   instance->transform()->SetPosition({0, 0, 0});
   instance->transform()->SetEulerAngles({0, 0, 0});
   levelNode = instance;
+  // The old level is already marked for destruction, so only the new one's geometry counts.
+  if (auto* navigation = world->GetService<engine::NavigationWorld>()) navigation->Build(*world);
   engine::Trace::Global().Record("level").Int("level", level).Int("template", curLevel);
 }
 

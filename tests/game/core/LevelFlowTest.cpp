@@ -5,9 +5,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -232,4 +234,30 @@ TEST_F(LevelFlowTest, PanelsOpenOnceCloseByInstanceAndReopenFresh) {
   size_t open = ui->uilist.size();
   ui->openView("UI/NoSuchPanel");
   EXPECT_EQ(ui->uilist.size(), open);
+}
+
+TEST_F(LevelFlowTest, EachLevelLoadBuildsTheNavigationMeshFromThatLevelOnly) {
+  auto floorAt = [](int x) {
+    return R"({"name":"L","children":[{"name":"Floor","position":[)" + std::to_string(x) +
+           R"(,-0.5,0],"scale":[10,1,10],"components":[{"type":"BoxCollider","navigationStatic":true}]}]})";
+  };
+  std::ofstream(dir_ / "Level" / "Level_1.json") << floorAt(0);
+  std::ofstream(dir_ / "Level" / "Level_2.json") << floorAt(100);
+  engine::Engine engine;
+  engine::GameObject* app = engine.world().CreateObject("App");
+  engine.world().CreateObject("Canvas");
+  engine.world().BeginCreationBatch();
+  app->AddComponent<MainClient>()->maxLevel = 2;
+  engine.world().EndCreationBatch();
+  auto* nav = engine.world().GetService<engine::NavigationWorld>();
+  engine::Vec3 hit;
+  ASSERT_TRUE(nav->built());
+  EXPECT_TRUE(nav->SamplePosition({0, 0, 0}, 1.0f, hit));
+  engine.Step();
+
+  Game::ins()->OnGameWin();
+  Game::ins()->NextGame();  // the old level is still there until the end of the frame
+  EXPECT_FALSE(nav->SamplePosition({0, 0, 0}, 1.0f, hit));
+  EXPECT_TRUE(nav->SamplePosition({100, 0, 0}, 1.0f, hit));
+  engine.Step();
 }
