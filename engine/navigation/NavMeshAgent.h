@@ -29,8 +29,9 @@ class NavMeshAgent : public Component {
   /// While set the agent holds its place; its path and destination are kept.
   bool isStopped = false;
 
-  /// Plans a path to `target` (now if the mesh is there, else when it is built). False when
-  /// the agent is not on a mesh.
+  /// Asks for a path to `target`, planned at the next navigation tick (the same frame when
+  /// set from an Update hook; once the mesh is built when there is none yet). False while the
+  /// agent is not on a mesh.
   bool SetDestination(const Vec3& target);
   /// The destination as last set.
   const Vec3& destination() const { return destination_; }

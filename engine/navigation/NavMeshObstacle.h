@@ -10,8 +10,9 @@ enum class NavMeshObstacleShape { Cylinder = 0, Box = 1 };
 
 /// Something agents keep out of. A carving obstacle cuts a hole in the mesh (so paths go
 /// around it); a non-carving one, or a carving one still on the move when it only carves at
-/// rest, is steered around by nearby agents instead. Enabling, disabling, moving or
-/// destroying it takes effect at the next navigation tick, within the same frame.
+/// rest, is steered around by nearby agents instead. Enabling, disabling or moving it takes
+/// effect at the next navigation tick (the same frame when done from an Update hook);
+/// destruction happens at the frame's end, so its cut goes in the next frame.
 class NavMeshObstacle : public Component {
  public:
   std::string_view TypeName() const override { return "NavMeshObstacle"; }
