@@ -41,7 +41,10 @@ void CollectStaticGeometry(World& world, const NavMeshBuildSettings& s, StaticGe
   std::vector<Collider*> colliders;
   world.FindObjectsOfType<Collider>(colliders);
   for (Collider* c : colliders) {
-    if (!c->navigationStatic || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    // A level being replaced is still in the scene until the frame ends; skip what is going.
+    if (!c->navigationStatic || c->isTrigger || !c->isActiveAndEnabled() || c->destroying()) {
+      continue;
+    }
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       const Transform& t = *box->transform();
       Quat q = t.rotation();

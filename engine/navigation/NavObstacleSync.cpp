@@ -89,7 +89,7 @@ bool NavigationWorld::Impl::SyncObstacles(float dt, const NavMeshBuildSettings& 
     } else {
       o.restTime += dt;
     }
-    bool want = tileCache && ob.carving &&
+    bool want = tileCache && ob.carving && !ob.destroying() &&
                 (!ob.carveOnlyStationary || o.restTime >= ob.carvingTimeToStationary);
     if (o.ref && (!want || Drifted(o.carvedShape, now, ob.carvingMoveThreshold))) {
       dtObstacleRef old = o.ref;

@@ -52,6 +52,22 @@ TEST_F(NavMeshBuildTest, StaticBoxesBlockAndPathsCrossTiles) {
   EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 0.3f, hit));  // the wall's foot
 }
 
+// A level load builds while the old level, already destroyed, waits for the frame's end:
+// its walls and obstacles are left out of the new mesh.
+TEST_F(NavMeshBuildTest, ObjectsBeingDestroyedAreLeftOut) {
+  Floor();
+  BoxCollider* wall = StaticBox({0, 1, 0}, {1, 2, 20});
+  NavMeshObstacle* post = Obstacle({4, 1, 0}, NavMeshObstacleShape::Cylinder, {1, 2, 1});
+  world.Destroy(wall->gameObject());
+  world.Destroy(post->gameObject());
+  ASSERT_TRUE(nav.Build(world));
+  EXPECT_EQ(nav.stats().staticBoxes, 1);
+  EXPECT_FALSE(post->carved());
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(nav.CalculatePath({-8, 0, 0}, {8, 0, 0}, corners));
+  EXPECT_EQ(corners.size(), 2u);
+}
+
 // A crate is solid: its top is walkable, but no floor is left inside it, however roomy.
 TEST_F(NavMeshBuildTest, CratesAreSolidWithWalkableTops) {
   Floor();
