@@ -41,10 +41,8 @@ void CollectStaticGeometry(World& world, const NavMeshBuildSettings& s, StaticGe
   std::vector<Collider*> colliders;
   world.FindObjectsOfType<Collider>(colliders);
   for (Collider* c : colliders) {
-    // A level being replaced is still in the scene until the frame ends; skip what is going.
-    if (!c->navigationStatic || c->isTrigger || !c->isActiveAndEnabled() || c->destroying()) {
-      continue;
-    }
+    // The look-up already skips what is being destroyed (a level being replaced).
+    if (!c->navigationStatic || c->isTrigger || !c->isActiveAndEnabled()) continue;
     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       const Transform& t = *box->transform();
       Quat q = t.rotation();
