@@ -9,14 +9,11 @@
 
 namespace engine {
 
+using nav::FromDt;
+using nav::ToDt;
+
 namespace {
 
-inline void ToDt(const Vec3& v, float* out) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
-inline Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
 inline Vec3 Flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 // A destination that drifts less than this from the last full search is followed by

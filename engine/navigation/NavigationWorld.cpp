@@ -10,16 +10,10 @@
 
 namespace engine {
 
-namespace {
+using nav::FromDt;
+using nav::ToDt;
 
-inline void ToDt(const Vec3& v, float* out) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
-inline Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
-
-}  // namespace
+namespace {}  // namespace
 
 NavigationWorld::Impl::Impl() {
   filter.setIncludeFlags(nav::kWalkableFlag);

@@ -23,6 +23,14 @@ inline constexpr int kMaxCorners = 16;  // straight-path corners looked at per t
 inline constexpr int kMaxQueryNodes = 2048;
 inline constexpr int kLayersPerTile = 4;
 
+/// Detour takes and gives points as float[3].
+inline void ToDt(const Vec3& v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+inline Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+
 /// An obstacle's footprint in world space, as last measured.
 struct ObstacleShape {
   Vec3 center;       // middle of the shape
