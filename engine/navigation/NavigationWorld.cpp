@@ -13,8 +13,6 @@ namespace engine {
 using nav::FromDt;
 using nav::ToDt;
 
-namespace {}  // namespace
-
 NavigationWorld::Impl::Impl() {
   filter.setIncludeFlags(nav::kWalkableFlag);
   filter.setExcludeFlags(0);
