@@ -58,7 +58,8 @@ class AssetsTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("hb_assets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "Material");
     std::ofstream(dir_ / "Material" / "red.json") << R"({"asset":"Material","color":[1,0,0]})";
-    std::ofstream(dir_ / "ProjectSettings.json") << R"({"layers":{"Charactor":8},"tags":["player"]})";
+    std::ofstream(dir_ / "ProjectSettings.json")
+        << R"({"layers":{"Charactor":8},"tags":["player"]})";
     ::setenv("HOTBONE_ASSETS", dir_.c_str(), 1);
     Resources::SetRoot("");
   }
@@ -126,10 +127,14 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"name":"R","components":[{"type":"Nope"}]})", "object \"R\": unknown component type \"Nope\""},
-      {R"({"name":"R","components":[{"type":"Holder","cnt":1}]})", "component Holder: field \"cnt\": unknown field"},
-      {R"({"name":"R","components":[{"type":"Holder","count":"3"}]})", "field \"count\": expected a whole number"},
-      {R"({"name":"R","components":[{"type":"Holder","count":1.5}]})", "field \"count\": expected a whole number"},
+      {R"({"name":"R","components":[{"type":"Nope"}]})",
+       "object \"R\": unknown component type \"Nope\""},
+      {R"({"name":"R","components":[{"type":"Holder","cnt":1}]})",
+       "component Holder: field \"cnt\": unknown field"},
+      {R"({"name":"R","components":[{"type":"Holder","count":"3"}]})",
+       "field \"count\": expected a whole number"},
+      {R"({"name":"R","components":[{"type":"Holder","count":1.5}]})",
+       "field \"count\": expected a whole number"},
       {R"({"name":"R","children":[{"name":"C","components":[{"type":"Holder","other":"X"}]}]})",
        "object \"R/C\": component Holder: field \"other\": no object at path \"X\""},
       {R"({"name":"R","children":[{"name":"C"}],"components":[{"type":"Holder","target":"C"}]})",
@@ -155,7 +160,7 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
   auto first = Resources::LoadPrefab("Thing");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->path, "Thing");
-  EXPECT_EQ(Resources::LoadPrefab("Thing"), first);  // parsed once
+  EXPECT_EQ(Resources::LoadPrefab("Thing"), first);        // parsed once
   EXPECT_EQ(Resources::Load<Material>("Thing"), nullptr);  // other kind
   EXPECT_TRUE(Resources::Load<Material>("Material/red"));
 
@@ -165,9 +170,11 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
   for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) {
     EXPECT_EQ(Resources::Load(bad), nullptr) << bad;
   }
-  std::ofstream(dir_ / "Broken.json") << R"({"name":"B","components":[{"type":"Holder","flag":1}]})";
+  std::ofstream(dir_ / "Broken.json")
+      << R"({"name":"B","components":[{"type":"Holder","flag":1}]})";
   EXPECT_EQ(Resources::Load("Broken"), nullptr);
-  EXPECT_NE(Resources::lastError().find("Broken.json: object \"B\": component Holder: field \"flag\""),
-            std::string::npos)
+  EXPECT_NE(
+      Resources::lastError().find("Broken.json: object \"B\": component Holder: field \"flag\""),
+      std::string::npos)
       << Resources::lastError();
 }
