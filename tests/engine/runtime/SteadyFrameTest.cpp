@@ -1,16 +1,27 @@
 // A steady-state frame must not allocate: counts every allocation made while frames run.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
+#include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/ScriptedPointerSource.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/runtime/Engine.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -60,4 +71,77 @@ TEST(SteadyFrame, RunningFramesAllocateNothing) {
   for (int i = 0; i < 300; ++i) engine.Step();
   EXPECT_EQ(hbtest::AllocationCount() - before, 0);
   EXPECT_EQ(owner->frames, 311);
+}
+
+namespace {
+
+// Chases a point that circles the arena, and flips the runner's animation now and then: the
+// kind of work a match does every frame.
+class Chaser : public engine::Component {
+ public:
+  engine::NavMeshAgent* agent = nullptr;
+  engine::Animator* animator = nullptr;
+  void Update() override {
+    angle += world()->time().deltaTime;
+    agent->SetDestination({6.0f * std::cos(angle), 0.0f, 6.0f * std::sin(angle)});
+    if (++frames % 45 == 0) animator->SetTrigger(frames % 90 == 0 ? "run" : "idle");
+  }
+  float angle = 0;
+  int frames = 0;
+};
+
+}  // namespace
+
+TEST(SteadyFrame, AMatchLikeFrameWithEveryServerAllocatesNothing) {
+  // The shipped animator controllers, wherever the test is started from.
+  engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
+  engine::Engine engine;
+  engine::World& world = engine.world();
+  engine::ScriptedPointerSource pointer;
+  engine.SetPointerSource(&pointer);
+
+  engine::GameObject* floor = world.CreateObject("floor");
+  floor->transform()->SetLocalScale({30, 1, 30});
+  floor->transform()->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->navigationStatic = true;
+  ASSERT_TRUE(world.GetService<engine::NavigationWorld>()->Build(world));
+
+  engine::GameObject* runner = world.CreateObject("runner");
+  auto* agent = runner->AddComponent<engine::NavMeshAgent>();
+  auto* animator = runner->AddComponent<engine::Animator>();
+  animator->controller = "Animator/Humanoid";
+  auto* chaser = runner->AddComponent<Chaser>();
+  chaser->agent = agent;
+  chaser->animator = animator;
+
+  engine::GameObject* spinner = world.CreateObject("spinner");
+  world.GetService<engine::TweenManager>()
+      ->DOMove(spinner->transform(), {5, 0, 0}, 0.7f)
+      .SetLoops(-1);
+
+  world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  world.CreateObject("vcam")->AddComponent<engine::VirtualCamera>()->SetFollow(runner->transform());
+
+  engine::GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* stickArea = world.CreateObject("stick", canvas->transform());
+  auto* rect = stickArea->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  stickArea->AddComponent<engine::Image>();
+  auto* stick = stickArea->AddComponent<engine::Joystick>();
+  // The finger goes down at frame 5 and keeps dragging in a circle until the end.
+  pointer.Down(5, {540, 600});
+  for (int f = 6; f < 400; ++f) {
+    pointer.Move(f, {540 + 150 * std::cos(f * 0.1f), 600 + 150 * std::sin(f * 0.1f)});
+  }
+  for (int i = 0; i < 60; ++i) engine.Step();  // warm-up
+
+  long before = hbtest::AllocationCount();
+  for (int i = 0; i < 300; ++i) engine.Step();
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
+  EXPECT_TRUE(stick->pressed());
+  EXPECT_FALSE(std::string(animator->currentState()).empty());
+  EXPECT_GT(agent->velocity().Length(), 0.1f);  // the work really ran
 }
