@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Pose.h"
+#include "tests/support/ExpectVec.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
-}  // namespace
 
 // The renderer and the puppet place bones from these, so the chain order and the rotation
 // convention (a negative x angle swings a hanging limb forwards) must hold.
@@ -24,16 +15,16 @@ TEST(PoseTest, ModelSpaceComposesParentsFirst) {
   Vec3 p;
   Quat q;
   pose.ModelSpace(knee, p, q);
-  ExpectNear(p, {-0.10f, 0.45f, 0.0f});
+  hbtest::ExpectVecNear(p, {-0.10f, 0.45f, 0.0f});
 
   pose[hip].rotation = Quat::Euler(-90.0f, 0.0f, 0.0f);  // thigh raised straight ahead
   pose.ModelSpace(knee, p, q);
-  ExpectNear(p, {-0.10f, 0.90f, 0.45f});
-  ExpectNear(q * Vec3::Down(), Vec3::Forward());
+  hbtest::ExpectVecNear(p, {-0.10f, 0.90f, 0.45f});
+  hbtest::ExpectVecNear(q * Vec3::Down(), Vec3::Forward());
 
   pose[0].rotation = Quat::Euler(0.0f, 90.0f, 0.0f);  // whole figure turned to face +x
   pose.ModelSpace(knee, p, q);
-  ExpectNear(p, {0.45f, 0.90f, 0.10f});
+  hbtest::ExpectVecNear(p, {0.45f, 0.90f, 0.10f});
 }
 
 TEST(PoseTest, BlendMovesPartwayAndKeepsUnitRotations) {

@@ -6,15 +6,10 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/World.h"
+#include "tests/support/ExpectVec.h"
 
 namespace engine {
 namespace {
-
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(CameraTest, WorldToViewportMatchesHandComputedProjections) {
   World world;
@@ -41,10 +36,10 @@ TEST(CameraTest, WorldToViewportMatchesHandComputedProjections) {
     cam->transform()->SetPosition(c.position);
     cam->transform()->SetEulerAngles(c.euler);
     Vec3 v = cam->WorldToViewportPoint(c.point);
-    ExpectVec(v, c.viewport);
-    ExpectVec(cam->WorldToScreenPoint(c.point),
-              {c.viewport.x * 1080, c.viewport.y * 1920, c.viewport.z}, 2e-2f);
-    if (c.viewport.z > 0) ExpectVec(cam->ViewportToWorldPoint(v), c.point, 1e-3f);
+    hbtest::ExpectVecNear(v, c.viewport);
+    hbtest::ExpectVecNear(cam->WorldToScreenPoint(c.point),
+                          {c.viewport.x * 1080, c.viewport.y * 1920, c.viewport.z}, 2e-2f);
+    if (c.viewport.z > 0) hbtest::ExpectVecNear(cam->ViewportToWorldPoint(v), c.point, 1e-3f);
   }
 }
 

@@ -2,28 +2,19 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "tests/support/ExpectVec.h"
 
 using namespace engine;
 
-namespace {
-
-void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
-}  // namespace
-
 TEST(Quat, YawFacesTheDocumentedAxes) {
-  ExpectVec(Quat::Euler(0, 0, 0) * Vec3::Forward(), {0, 0, 1});
-  ExpectVec(Quat::Euler(0, 90, 0) * Vec3::Forward(), {1, 0, 0});
-  ExpectVec(Quat::Euler(0, 180, 0) * Vec3::Forward(), {0, 0, -1});
-  ExpectVec(Quat::Euler(0, 270, 0) * Vec3::Forward(), {-1, 0, 0});
+  hbtest::ExpectVecNear(Quat::Euler(0, 0, 0) * Vec3::Forward(), {0, 0, 1});
+  hbtest::ExpectVecNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), {1, 0, 0});
+  hbtest::ExpectVecNear(Quat::Euler(0, 180, 0) * Vec3::Forward(), {0, 0, -1});
+  hbtest::ExpectVecNear(Quat::Euler(0, 270, 0) * Vec3::Forward(), {-1, 0, 0});
   // Forward of a level body is (sin yaw, 0, cos yaw).
   float yaw = 33.0f;
-  ExpectVec(Quat::Euler(0, yaw, 0) * Vec3::Forward(),
-            {std::sin(yaw * mathf::kDeg2Rad), 0, std::cos(yaw * mathf::kDeg2Rad)});
+  hbtest::ExpectVecNear(Quat::Euler(0, yaw, 0) * Vec3::Forward(),
+                        {std::sin(yaw * mathf::kDeg2Rad), 0, std::cos(yaw * mathf::kDeg2Rad)});
 }
 
 TEST(Quat, EulerReadsBackInZeroTo360) {
@@ -36,7 +27,7 @@ TEST(Quat, EulerReadsBackInZeroTo360) {
   };
   for (const auto& c : cases) {
     Vec3 e = Quat::Euler(c.in).EulerAngles();
-    ExpectVec(e, c.out, 2e-3f);
+    hbtest::ExpectVecNear(e, c.out, 2e-3f);
     EXPECT_GE(e.y, 0.0f);
     EXPECT_LT(e.y, 360.0f);
   }
@@ -45,10 +36,10 @@ TEST(Quat, EulerReadsBackInZeroTo360) {
 TEST(Quat, LookRotationAndFromTo) {
   Quat q = Quat::LookRotation({1, 0, 1});
   EXPECT_NEAR(q.EulerAngles().y, 45.0f, 1e-3f);
-  ExpectVec(q * Vec3::Up(), {0, 1, 0});
+  hbtest::ExpectVecNear(q * Vec3::Up(), {0, 1, 0});
   EXPECT_EQ(Quat::LookRotation({0, 0, 0}), Quat::Identity());
   Quat ft = Quat::FromToRotation({0, 0, 1}, {0, 0, -1});
-  ExpectVec(ft * Vec3::Forward(), {0, 0, -1});
+  hbtest::ExpectVecNear(ft * Vec3::Forward(), {0, 0, -1});
 }
 
 TEST(Quat, SlerpTakesTheShorterArc) {
@@ -75,6 +66,6 @@ TEST(Vec3, AngleIsZeroForZeroVectorsAndMoveTowardsStops) {
   EXPECT_EQ(Vec3::Angle({1, 0, 0}, {0, 0, 0}), 0.0f);
   EXPECT_NEAR(Vec3::Angle({1, 0, 0}, {0, 0, 1}), 90.0f, 1e-4f);
   EXPECT_NEAR(Vec3::SignedAngle({0, 0, 1}, {1, 0, 0}, Vec3::Up()), 90.0f, 1e-4f);
-  ExpectVec(Vec3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
-  ExpectVec(Vec3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+  hbtest::ExpectVecNear(Vec3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+  hbtest::ExpectVecNear(Vec3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
 }

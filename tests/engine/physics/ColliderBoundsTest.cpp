@@ -4,16 +4,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
+#include "tests/support/ExpectVec.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectVec(const Vec3& got, const Vec3& want) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f);
-  EXPECT_NEAR(got.y, want.y, 1e-4f);
-  EXPECT_NEAR(got.z, want.z, 1e-4f);
-}
 
 // World-space bounds follow the object's placement, rotation and (inherited) scale.
 TEST(ColliderBounds, BoxFollowsParentScaleRotationAndCenter) {
@@ -26,19 +21,19 @@ TEST(ColliderBounds, BoxFollowsParentScaleRotationAndCenter) {
   box->size = {1, 2, 4};
   box->center = {0, 1, 0};
   Bounds b = box->bounds();
-  ExpectVec(b.center, {2, 1, 0});
-  ExpectVec(b.size(), {2, 2, 4});
+  hbtest::ExpectVecNear(b.center, {2, 1, 0});
+  hbtest::ExpectVecNear(b.size(), {2, 2, 4});
 
   // A quarter turn about y swaps the x and z extents of the (unrotated) parent-scaled box.
   parent->transform()->SetLocalScale({1, 1, 1});
   wall->transform()->SetLocalEulerAngles({0, 90, 0});
   b = box->bounds();
-  ExpectVec(b.size(), {4, 2, 1});
+  hbtest::ExpectVecNear(b.size(), {4, 2, 1});
   // 45 degrees: a unit square grows to its diagonal.
   box->size = {1, 1, 1};
   box->center = {};
   wall->transform()->SetLocalEulerAngles({0, 45, 0});
-  ExpectVec(box->bounds().size(), {std::sqrt(2.0f), 1, std::sqrt(2.0f)});
+  hbtest::ExpectVecNear(box->bounds().size(), {std::sqrt(2.0f), 1, std::sqrt(2.0f)});
 }
 
 TEST(ColliderBounds, SphereAndCapsuleScale) {
@@ -48,7 +43,7 @@ TEST(ColliderBounds, SphereAndCapsuleScale) {
   go->transform()->SetLocalScale({1, 3, 2});
   auto* sphere = go->AddComponent<SphereCollider>();
   sphere->radius = 0.5f;
-  ExpectVec(sphere->bounds().size(), {3, 3, 3});  // largest axis scales the radius
+  hbtest::ExpectVecNear(sphere->bounds().size(), {3, 3, 3});  // largest axis scales the radius
 
   struct Case {
     int direction;
@@ -63,15 +58,15 @@ TEST(ColliderBounds, SphereAndCapsuleScale) {
     auto* cap = go->AddComponent<CapsuleCollider>();
     cap->direction = c.direction;
     SCOPED_TRACE(c.direction);
-    ExpectVec(cap->bounds().size(), c.size);
-    ExpectVec(cap->bounds().center, {0, 3, 0});
+    hbtest::ExpectVecNear(cap->bounds().size(), c.size);
+    hbtest::ExpectVecNear(cap->bounds().center, {0, 3, 0});
   }
   // A capsule shorter than its diameter is a sphere.
   go->transform()->SetLocalScale({1, 1, 1});
   auto* stub = go->AddComponent<CapsuleCollider>();
   stub->radius = 1.0f;
   stub->height = 0.5f;
-  ExpectVec(stub->bounds().size(), {2, 2, 2});
+  hbtest::ExpectVecNear(stub->bounds().size(), {2, 2, 2});
 }
 
 }  // namespace

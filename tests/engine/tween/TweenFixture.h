@@ -3,6 +3,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/ExpectVec.h"
 
 namespace engine::tweentest {
 
@@ -24,9 +25,7 @@ class TweenFixture : public ::testing::Test {
 };
 
 inline void ExpectVec3Near(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
+  hbtest::ExpectVecNear(a, b, eps);
 }
 
 }  // namespace engine::tweentest
