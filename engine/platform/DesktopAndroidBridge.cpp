@@ -56,9 +56,11 @@ AndroidStandIn* DesktopAndroidBridge::StandInLocked(AndroidName className) {
   Registry& r = StandIns();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.factories.find(id);
-  if (it == r.factories.end()) return nullptr;
+  if (it == r.factories.end() || !it->second) return nullptr;
+  std::unique_ptr<AndroidStandIn> standIn = it->second(*this);
+  if (!standIn) return nullptr;
   if (id >= standIns_.size()) standIns_.resize(id + 1);
-  standIns_[id] = it->second(*this);
+  standIns_[id] = std::move(standIn);
   return standIns_[id].get();
 }
 
@@ -128,7 +130,10 @@ bool DesktopAndroidBridge::Lookup(AndroidObject target, AndroidName member,
 void DesktopAndroidBridge::LogOnce(Problem problem, AndroidName className, AndroidName member) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!logged_.emplace(problem, className.id(), member.id()).second) return;
+    // Look first: emplace would make a node (an allocation) on every repeat.
+    const auto key = std::make_tuple(problem, className.id(), member.id());
+    if (logged_.count(key) != 0) return;
+    logged_.insert(key);
   }
   std::string text = "Android bridge: ";
   auto quoted = [&](AndroidName name) {

@@ -25,6 +25,8 @@ class DesktopAndroidBridge final : public AndroidBridge {
   /// Makes a stand-in for one bridge. It must not call the bridge while being made.
   using Factory = std::function<std::unique_ptr<AndroidStandIn>(DesktopAndroidBridge&)>;
   /// Registers (or replaces) the stand-in of `className` for bridges that have not used the name.
+  /// An empty factory, or one that makes nothing, leaves the class missing (as on a phone
+  /// without it).
   static void RegisterStandIn(std::string_view className, Factory factory);
 
   DesktopAndroidBridge() = default;
