@@ -49,7 +49,8 @@ class AndroidBridge {
   virtual void Release(AndroidObject object) = 0;
 
   /// The bridge of the process (main thread installs it). Until Set, and after Set(nullptr), a
-  /// desktop bridge with the registered stand-ins serves.
+  /// desktop bridge with the registered stand-ins serves. References taken from a bridge must
+  /// be dropped before it is replaced.
   static AndroidBridge& Instance();
   static void Set(std::unique_ptr<AndroidBridge> bridge);
 };
