@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/core/CoreTypes.h"
+#include "game/services/ServiceStandIns.h"
 
 void RegisterGameTypes() {
   static bool done = false;
@@ -9,4 +10,5 @@ void RegisterGameTypes() {
   done = true;
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   RegisterCoreTypes(registry);
+  RegisterServiceStandIns();
 }

@@ -1,0 +1,20 @@
+#include "engine/platform/PlayerActivityStandIn.h"
+
+#include "engine/platform/DesktopAndroidBridge.h"
+
+namespace engine {
+
+PlayerActivityStandIn::PlayerActivityStandIn(DesktopAndroidBridge& bridge)
+    : bridge_(bridge),
+      playerClass_(AndroidBridge::kPlayerClass),
+      currentActivity_(AndroidBridge::kCurrentActivityField) {}
+
+bool PlayerActivityStandIn::Construct(AndroidObject, AndroidArgs args) { return args.empty(); }
+
+std::optional<AndroidResult> PlayerActivityStandIn::GetStaticField(AndroidName field) {
+  if (field != currentActivity_) return std::nullopt;
+  std::call_once(made_, [this] { activity_ = bridge_.NewObject(playerClass_); });
+  return AndroidResult::Object(bridge_.Hold(activity_.get()));
+}
+
+}  // namespace engine

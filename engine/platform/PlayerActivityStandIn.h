@@ -1,0 +1,28 @@
+#pragma once
+#include <mutex>
+
+#include "engine/platform/AndroidRef.h"
+#include "engine/platform/AndroidStandIn.h"
+
+namespace engine {
+
+class DesktopAndroidBridge;
+
+/// The desktop stand-in of the engine's player class: one activity object, made at the first
+/// read of "currentActivity" and kept while the bridge lives.
+class PlayerActivityStandIn final : public AndroidStandIn {
+ public:
+  explicit PlayerActivityStandIn(DesktopAndroidBridge& bridge);
+
+  bool Construct(AndroidObject self, AndroidArgs args) override;
+  std::optional<AndroidResult> GetStaticField(AndroidName field) override;
+
+ private:
+  DesktopAndroidBridge& bridge_;
+  const AndroidName playerClass_;
+  const AndroidName currentActivity_;
+  std::once_flag made_;
+  AndroidRef activity_;
+};
+
+}  // namespace engine
