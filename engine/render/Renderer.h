@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class Renderer : public Component {
   /// Swaps to a material already at hand (one taken from another renderer, a designer field);
   /// none restores the default look.
   void SetMaterial(std::shared_ptr<const Material> asset);
+  void SetMaterial(std::nullptr_t) { SetMaterial(std::shared_ptr<const Material>()); }
   /// Resource path of the material in use, or empty for the default look.
   std::string_view materialPath() const;
 };
