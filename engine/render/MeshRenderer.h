@@ -7,7 +7,7 @@
 
 namespace engine {
 
-/// Draws one primitive with its material, placed, turned and scaled by its object.
+/// One primitive drawn with a material, placed, turned and scaled by its object.
 class MeshRenderer final : public Renderer {
  public:
   MeshKind mesh = MeshKind::Box;
@@ -16,7 +16,7 @@ class MeshRenderer final : public Renderer {
   /// Radius of the sphere, capsule or cylinder. [Units: m] [Limit: > 0]
   float radius = 0.5f;
   /// Length of the capsule (caps included) or cylinder along the object's up axis.
-  /// [Units: m] [Limit: > 0; a capsule shorter than 2 x radius draws as a sphere]
+  /// [Units: m] [Limit: > 0; for a capsule, at least 2 x radius]
   float height = 2.0f;
   /// Where the primitive's centre sits in the object's local space. [Units: m]
   Vec3 center;

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// Base of the components that draw their object: what they draw with. The render server
-/// reads them after the late phase; headless runs never do.
+/// Base of the components that draw their object, holding the material they draw with.
+/// Data only: nothing here touches a window or a graphics backend.
 class Renderer : public Component {
  public:
   /// The surface look, by resource path ("Material/unit1"); none draws the default look.

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// Draws a rig's limbs (a capsule from each joint to its parent, a sphere for the head) with
-/// its material, in the pose of the animator or puppet that moves the figure.
+/// A figure drawn as the limbs of its rig, posed by whatever moves the rig (an animator or a
+/// puppet): which rig, how thick its limbs are, and the material.
 class SkinnedMeshRenderer final : public Renderer {
  public:
   /// The skeleton drawn, named in templates ("Humanoid", "Dog"); none draws nothing.
