@@ -15,11 +15,17 @@
 namespace engine {
 namespace {
 
+// Cache look-ups by string_view, so a cached load builds no key string.
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+
 struct State {
   std::string root;
   std::string configuredRoot;
   bool rootResolved = false;
-  std::unordered_map<std::string, std::shared_ptr<const Asset>> cache;
+  std::unordered_map<std::string, std::shared_ptr<const Asset>, PathHash, std::equal_to<>> cache;
   std::unordered_map<std::string, Resources::Loader> loaders;
   std::string lastError;
   State() {
@@ -118,8 +124,8 @@ void Resources::ClearCache() { S().cache.clear(); }
 
 std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
   State& s = S();
+  if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
   std::string key(path);
-  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
   ProjectSettings::Get();  // layers and tags must exist before templates name them
 
   if (!SafePath(path)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCopy.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ struct FieldInfo {
   std::string name;
   /// Decodes the value into the component; false with `error` set when it does not fit.
   std::function<bool(Component&, const FieldSource&, LoadContext&, std::string& error)> decode;
+  /// Copies the live value into the same field of a clone, mapping references through the
+  /// clone's map. None for a custom field registered without the member it fills.
+  std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
 };
 
 /// A component type that templates can name.
@@ -60,22 +64,39 @@ class TypeBuilder {
         std::move(name),
         [member](Component& c, const FieldSource& v, LoadContext& ctx, std::string& error) {
           return codec::Decode(v, static_cast<T&>(c).*member, ctx, error);
-        }});
+        },
+        CopierOf(member)});
     return *this;
   }
 
   /// A field with its own decoder.
   TypeBuilder& Custom(std::string name,
                       std::function<bool(T&, const FieldSource&, LoadContext&, std::string&)> fn) {
-    type_->fields_.push_back(
-        FieldInfo{std::move(name), [fn = std::move(fn)](Component& c, const FieldSource& v,
-                                                        LoadContext& ctx, std::string& error) {
-                    return fn(static_cast<T&>(c), v, ctx, error);
-                  }});
+    type_->fields_.push_back(FieldInfo{
+        std::move(name),
+        [fn = std::move(fn)](Component& c, const FieldSource& v, LoadContext& ctx,
+                             std::string& error) { return fn(static_cast<T&>(c), v, ctx, error); },
+        nullptr});
+    return *this;
+  }
+  /// A field with its own decoder that fills `member`; clones copy the member.
+  template <typename M, typename C>
+  TypeBuilder& Custom(std::string name, M C::*member,
+                      std::function<bool(T&, const FieldSource&, LoadContext&, std::string&)> fn) {
+    static_assert(std::is_base_of_v<C, T>, "member of another class");
+    Custom(std::move(name), std::move(fn));
+    type_->fields_.back().copy = CopierOf(member);
     return *this;
   }
 
  private:
+  template <typename M, typename C>
+  static auto CopierOf(M C::*member) {
+    return [member](const Component& from, Component& to, const CloneMap& map) {
+      fieldcopy::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
+    };
+  }
+
   ComponentType* type_;
 };
 

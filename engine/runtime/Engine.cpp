@@ -16,6 +16,7 @@
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/puppet/PuppetTypes.h"
 #include "engine/random/Random.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -98,6 +99,7 @@ void Engine::RegisterEngineTypes() {
   RegisterPhysicsTypes(registry);
   RegisterPuppetTypes(registry);
   RegisterNavigationTypes(registry);
+  RegisterRenderTypes(registry);
 }
 
 }  // namespace engine

@@ -55,7 +55,7 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("raycastTarget", &Text::raycastTarget);
   r.Register<Button>("Button").Field("interactable", &Button::interactable);
   r.Register<Joystick>("Joystick")
-      .Custom("joystickType", DecodeJoystickType)
+      .Custom("joystickType", &Joystick::joystickType, DecodeJoystickType)
       .Field("radius", &Joystick::radius)
       .Field("handleRange", &Joystick::handleRange)
       .Field("deadZone", &Joystick::deadZone)
