@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/puppet/BehaviourPuppet.h"
+#include "engine/puppet/FitRotation.h"
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -90,6 +91,7 @@ bool PuppetMaster::ReadTargets() {
       x_[i] = previousTarget_[i] = target_[i];
       v_[i] = Vec3{};
     }
+    frame_ = Quat::Identity();
     initialised_ = true;
   }
   return true;
@@ -105,6 +107,7 @@ void PuppetMaster::Advance(float dt) {
       x_[i] = target_[i];
       v_[i] = Vec3{};
     }
+    frame_ = Quat::Identity();
     deviation_ = 0.0f;
     return;
   }
@@ -146,12 +149,26 @@ void PuppetMaster::Step(float h, float from, float to) {
     x_[i] += (goal[i] - x_[i]) * pull;
   }
   if (shape > 0.0f) {
+    // Muscles act inside the figure: they bend it towards the animated shape but cannot turn
+    // it as a whole, or a clip's tilt would steer an unpinned body. So the animated limbs are
+    // compared in the figure's own frame, turned by the rotation that best lays them onto
+    // the limbs as they are; with that fit the corrections add up to no net turn.
+    std::array<Vec3, kMaxParts> want, have;
+    std::array<int, kMaxParts> child;
+    int limbs = 0;
     for (int i = 0; i < count_; ++i) {
       int p = parent_[i];
       if (p < 0) continue;
-      Vec3 fix = ((goal[i] - goal[p]) - (x_[i] - x_[p])) * (0.5f * shape);
-      x_[i] += fix;
-      x_[p] -= fix;
+      want[limbs] = goal[i] - goal[p];
+      have[limbs] = x_[i] - x_[p];
+      child[limbs++] = i;
+    }
+    frame_ = FitRotation({want.data(), static_cast<size_t>(limbs)},
+                         {have.data(), static_cast<size_t>(limbs)}, frame_);
+    for (int l = 0; l < limbs; ++l) {
+      Vec3 fix = (frame_ * want[l] - have[l]) * (0.5f * shape);
+      x_[child[l]] += fix;
+      x_[parent_[child[l]]] -= fix;
     }
   }
   for (int it = 0; it < kLimbIterations; ++it) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/math/Quat.h"
 #include "engine/puppet/PuppetPose.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
@@ -84,6 +85,7 @@ class PuppetMaster : public Component {
   std::array<int, kMaxParts> parent_{};
   std::array<float, kMaxParts> length_{};
   std::array<Vec3, kMaxParts> x_{}, v_{}, target_{}, previousTarget_{};
+  Quat frame_;  // how the figure is turned from its animated shape, fitted each step
   float deviation_ = 0.0f;
   BehaviourPuppet* behaviour_ = nullptr;
 };
