@@ -17,7 +17,7 @@ namespace {
 constexpr float kGravity = -9.81f;
 constexpr float kSubstep = 1.0f / 60.0f;  // longer frames are split so the limbs stay stiff
 constexpr int kLimbIterations = 4;
-constexpr float kGroundFriction = 0.5f;  // share of sliding kept per step on the ground
+constexpr float kGroundFriction = 0.6f;  // sliding friction coefficient of the ground
 
 }  // namespace
 
@@ -185,10 +185,17 @@ void PuppetMaster::Step(float h, float from, float to) {
   }
   for (int i = 0; i < count_; ++i) {
     if (x_[i].y < ground) {
+      // Dry friction: the slide this step shrinks by at most the friction coefficient times
+      // how far the ground had to push the part back up, so a part that lands hard grips and
+      // one that only grazes the ground slides on.
+      float press = ground - x_[i].y;
       x_[i].y = ground;
-      float keep = 1.0f - kGroundFriction * (1.0f - s);
-      x_[i].x = old[i].x + carry[i].x + (x_[i].x - old[i].x - carry[i].x) * keep;
-      x_[i].z = old[i].z + carry[i].z + (x_[i].z - old[i].z - carry[i].z) * keep;
+      Vec3 slide{x_[i].x - old[i].x - carry[i].x, 0.0f, x_[i].z - old[i].z - carry[i].z};
+      float length = slide.Length();
+      float grip = kGroundFriction * press * (1.0f - s);
+      Vec3 kept = length > grip ? slide * ((length - grip) / length) : Vec3{};
+      x_[i].x = old[i].x + carry[i].x + kept.x;
+      x_[i].z = old[i].z + carry[i].z + kept.z;
     }
     v_[i] = (x_[i] - old[i] - carry[i]) / h;
   }
