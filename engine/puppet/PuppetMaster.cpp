@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/puppet/BehaviourPuppet.h"
+#include "engine/puppet/FitRotation.h"
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr float kGravity = -9.81f;
 constexpr float kSubstep = 1.0f / 60.0f;  // longer frames are split so the limbs stay stiff
 constexpr int kLimbIterations = 4;
-constexpr float kGroundFriction = 0.5f;  // share of sliding kept per step on the ground
+constexpr float kGroundFriction = 0.6f;  // sliding friction coefficient of the ground
 
 }  // namespace
 
@@ -90,6 +91,7 @@ bool PuppetMaster::ReadTargets() {
       x_[i] = previousTarget_[i] = target_[i];
       v_[i] = Vec3{};
     }
+    frame_ = Quat::Identity();
     initialised_ = true;
   }
   return true;
@@ -105,6 +107,7 @@ void PuppetMaster::Advance(float dt) {
       x_[i] = target_[i];
       v_[i] = Vec3{};
     }
+    frame_ = Quat::Identity();
     deviation_ = 0.0f;
     return;
   }
@@ -146,12 +149,26 @@ void PuppetMaster::Step(float h, float from, float to) {
     x_[i] += (goal[i] - x_[i]) * pull;
   }
   if (shape > 0.0f) {
+    // Muscles act inside the figure: they bend it towards the animated shape but cannot turn
+    // it as a whole, or a clip's tilt would steer an unpinned body. So the animated limbs are
+    // compared in the figure's own frame, turned by the rotation that best lays them onto
+    // the limbs as they are; with that fit the corrections add up to no net turn.
+    std::array<Vec3, kMaxParts> want, have;
+    std::array<int, kMaxParts> child;
+    int limbs = 0;
     for (int i = 0; i < count_; ++i) {
       int p = parent_[i];
       if (p < 0) continue;
-      Vec3 fix = ((goal[i] - goal[p]) - (x_[i] - x_[p])) * (0.5f * shape);
-      x_[i] += fix;
-      x_[p] -= fix;
+      want[limbs] = goal[i] - goal[p];
+      have[limbs] = x_[i] - x_[p];
+      child[limbs++] = i;
+    }
+    frame_ = FitRotation({want.data(), static_cast<size_t>(limbs)},
+                         {have.data(), static_cast<size_t>(limbs)}, frame_);
+    for (int l = 0; l < limbs; ++l) {
+      Vec3 fix = (frame_ * want[l] - have[l]) * (0.5f * shape);
+      x_[child[l]] += fix;
+      x_[parent_[child[l]]] -= fix;
     }
   }
   for (int it = 0; it < kLimbIterations; ++it) {
@@ -168,10 +185,17 @@ void PuppetMaster::Step(float h, float from, float to) {
   }
   for (int i = 0; i < count_; ++i) {
     if (x_[i].y < ground) {
+      // Dry friction: the slide this step shrinks by at most the friction coefficient times
+      // how far the ground had to push the part back up, so a part that lands hard grips and
+      // one that only grazes the ground slides on.
+      float press = ground - x_[i].y;
       x_[i].y = ground;
-      float keep = 1.0f - kGroundFriction * (1.0f - s);
-      x_[i].x = old[i].x + carry[i].x + (x_[i].x - old[i].x - carry[i].x) * keep;
-      x_[i].z = old[i].z + carry[i].z + (x_[i].z - old[i].z - carry[i].z) * keep;
+      Vec3 slide{x_[i].x - old[i].x - carry[i].x, 0.0f, x_[i].z - old[i].z - carry[i].z};
+      float length = slide.Length();
+      float grip = kGroundFriction * press * (1.0f - s);
+      Vec3 kept = length > grip ? slide * ((length - grip) / length) : Vec3{};
+      x_[i].x = old[i].x + carry[i].x + kept.x;
+      x_[i].z = old[i].z + carry[i].z + kept.z;
     }
     v_[i] = (x_[i] - old[i] - carry[i]) / h;
   }

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/math/Quat.h"
 #include "engine/puppet/PuppetPose.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
@@ -14,9 +15,11 @@ class PuppetSystem;
 /// A physics-driven figure: one point-mass part per joint of the animated pose, linked to its
 /// parent part by a rigid limb, pinned to the animated position of its joint by a spring of
 /// strength pinWeight x muscleWeight, and held in the animated shape (relative to its parent
-/// part) by a muscle spring of strength muscleWeight. Unpinned parts fall under gravity onto
-/// the ground plane at the object's height. A bump pushes parts off their pose; the balance
-/// behaviour (BehaviourPuppet, on this object or below) decides when that knocks it over.
+/// part) by a muscle spring of strength muscleWeight. Muscles compare the shape in the
+/// figure's own frame, so they bend it but never turn it as a whole. Unpinned parts fall under
+/// gravity onto the ground plane at the object's height, where dry friction slows their slide. A
+/// bump pushes parts off their pose; the balance behaviour (BehaviourPuppet, on this object or
+/// below) decides when that knocks it over.
 ///
 /// The pose comes from SetAnimatedPose in the frame, else from the Animator on this object or
 /// below it. The PuppetSystem advances puppets in the frame's simulation phase.
@@ -84,6 +87,7 @@ class PuppetMaster : public Component {
   std::array<int, kMaxParts> parent_{};
   std::array<float, kMaxParts> length_{};
   std::array<Vec3, kMaxParts> x_{}, v_{}, target_{}, previousTarget_{};
+  Quat frame_;  // how the figure is turned from its animated shape, fitted each step
   float deviation_ = 0.0f;
   BehaviourPuppet* behaviour_ = nullptr;
 };
