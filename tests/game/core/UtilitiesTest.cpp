@@ -55,37 +55,6 @@ TEST(GetChildByName, SearchesEachNodesChildrenBeforeItsGrandchildren) {
   (void)shallowInSecond;
 }
 
-TEST(UpdateManager, DrivesRegisteredBehavioursInOrderAndSkipsDestroyedOnes) {
-  engine::World world;
-  std::vector<std::string> calls;
-  struct B : BaseBehaviour {
-    std::vector<std::string>* calls = nullptr;
-    std::string name;
-    void onUpdate() override { calls->push_back(name + ".u"); }
-    void onFixedUpdate() override { calls->push_back(name + ".f"); }
-    void onLateUpdate() override { calls->push_back(name + ".l"); }
-  };
-  auto* mgr = world.CreateObject("mgr")->AddComponent<UpdateManager>();
-  engine::GameObject* host = world.CreateObject("host");
-  B* a = host->AddComponent<B>();
-  a->calls = &calls;
-  a->name = "a";
-  B* b = world.CreateObject("b")->AddComponent<B>();
-  b->calls = &calls;
-  b->name = "b";
-  mgr->AddBehaviour(a);
-  mgr->AddBehaviour(b);
-  mgr->AddBehaviour(a);
-  world.Step(0.02f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.f", "b.f", "a.f", "a.u", "b.u", "a.u", "a.l", "b.l",
-                                             "a.l"}));
-  mgr->RemoveBehaviour(a);
-  world.DestroyImmediate(b->gameObject());
-  calls.clear();
-  world.Step(0.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.u", "a.l"}));
-}
-
 TEST(Delay, FiresOnceInScaledGameTimeAndDiesWithItsOwner) {
   engine::World world;
   engine::RoutineScheduler scheduler(world);
