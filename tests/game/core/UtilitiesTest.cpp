@@ -83,6 +83,34 @@ TEST(Delay, FiresOnceInScaledGameTimeAndDiesWithItsOwner) {
   EXPECT_EQ(fired, 1);
 }
 
+// Delay and the routine it is made of wait alike, and a wait that ends on a frame boundary
+// ends on that frame, whatever rounding the summed frame deltas carry.
+TEST(Delay, DelayAndDelayRoutineFireOnTheSameFrame) {
+  struct Case {
+    float seconds;
+    float frame;
+    int expected;  // frames after the starting one
+  } cases[] = {{2.0f, 0.02f, 100},        {2.0f, 1.0f / 60.0f, 120}, {1.5f, 0.02f, 75},
+               {0.75f, 1.0f / 60.0f, 45}, {1.4f, 0.02f, 70},         {0.05f, 0.02f, 3},
+               {0.0f, 0.02f, 1}};
+  for (const Case& c : cases) {
+    engine::World world;
+    engine::RoutineScheduler scheduler(world);
+    auto* owner = world.CreateObject("host")->AddComponent<UpdateManager>();
+    int byDelay = 0, byRoutine = 0;
+    int frames = 0;
+    BehaviourExtensions::Delay(owner, c.seconds, [&] { byDelay = frames; });
+    scheduler.Start(owner,
+                    BehaviourExtensions::DelayRoutine(c.seconds, [&] { byRoutine = frames; }));
+    while (frames < c.expected + 5) {
+      ++frames;
+      world.Step(c.frame);
+    }
+    EXPECT_EQ(byDelay, c.expected) << c.seconds << " s in frames of " << c.frame;
+    EXPECT_EQ(byRoutine, c.expected) << c.seconds << " s in frames of " << c.frame;
+  }
+}
+
 TEST(Delay, DelayRoutineWaitsThenRunsOnce) {
   int ran = 0;
   auto step = BehaviourExtensions::DelayRoutine(0.05f, [&] { ++ran; });
