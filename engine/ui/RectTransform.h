@@ -18,7 +18,12 @@ class Text;
 /// Placement of a UI element inside its parent's rectangle (canvas units, 720 wide).
 /// The layout writes the object's local position from these values. Moving the object's
 /// transform directly (a local move, a re-parent keeping the world position) is honoured too:
-/// the next layout reads the new local position back into `anchoredPosition`.
+/// the next layout reads the new local position back into `anchoredPosition`, unless
+/// `anchoredPosition` was written too since the element was last laid out or enabled: then
+/// the write wins, as it does when it follows the move. (The layout cannot tell the order of
+/// two writes between layouts; a write followed by a move in the same frame also keeps the
+/// write.) Writes made while the element was inactive are settled when it is enabled, so a
+/// move after that is honoured.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -72,6 +77,7 @@ class RectTransform final : public Component {
   bool laidOut() const;
 
   void Awake() override;
+  void OnEnable() override;
 
  private:
   friend class Canvas;
@@ -89,8 +95,10 @@ class RectTransform final : public Component {
   bool invertible_ = false;
   Ref<Canvas> canvas_;
   uint64_t layoutMark_ = 0;  // the canvas's layout count when this element was placed
-  // Last local position the layout wrote, to tell when someone else moved the transform.
+  // Last local position the layout wrote, to tell when someone else moved the transform, and
+  // the anchoredPosition it left, to tell when someone wrote that.
   Vec2 writtenLocal_;
+  Vec2 seenAnchored_;
   bool synced_ = false;
   // Sibling components, cached; re-read when the object's component list changes (its
   // length or its last component, whose id is never reused).
