@@ -6,6 +6,7 @@
 
 #include "engine/scene/World.h"
 #include "game/core/UpdateManager.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -14,12 +15,19 @@ class Probe : public BaseBehaviour {
   std::string name;
   std::vector<std::string>* log = nullptr;
   std::function<void()> hook;  // runs inside this behaviour's per-frame hook
+  int runs = 0;                // every hook call, logged or not
   void onUpdate() override {
-    log->push_back(name + ".u");
+    Note(".u");
     if (hook) hook();
   }
-  void onFixedUpdate() override { log->push_back(name + ".f"); }
-  void onLateUpdate() override { log->push_back(name + ".l"); }
+  void onFixedUpdate() override { Note(".f"); }
+  void onLateUpdate() override { Note(".l"); }
+
+ private:
+  void Note(const char* hook) {
+    ++runs;
+    if (log) log->push_back(name + hook);
+  }
 };
 
 class UpdateManagerTest : public ::testing::Test {
@@ -145,4 +153,25 @@ TEST_F(UpdateManagerTest, RegistrationsOfDestroyedBehavioursAreDropped) {
   EXPECT_EQ(mgr->latedupdateList.size(), 1u);
   mgr->RemoveBehaviour(a);
   EXPECT_TRUE(mgr->updateList.empty());
+}
+
+TEST_F(UpdateManagerTest, SteadyDispatchAllocatesNothingEvenWhileHooksReorderTheLists) {
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 32; ++i) {
+    Probe* p = Make("p" + std::to_string(i));
+    p->log = nullptr;
+    mgr->AddBehaviour(p);
+    probes.push_back(p);
+  }
+  Probe* mover = probes[3];
+  mover->hook = [&] {
+    mgr->RemoveBehaviour(mover);
+    mgr->AddBehaviour(mover);
+  };
+  for (int i = 0; i < 5; ++i) world.Step(0.02f);  // warm-up
+  const long before = hbtest::AllocationCount();
+  for (int i = 0; i < 100; ++i) world.Step(0.02f);
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
+  EXPECT_EQ(probes[0]->runs, 105 * 3);
+  EXPECT_EQ(mover->runs, 105 * 3);
 }
