@@ -18,12 +18,11 @@ class Text;
 /// Placement of a UI element inside its parent's rectangle (canvas units, 720 wide).
 /// The layout writes the object's local position from these values. Moving the object's
 /// transform directly (a local move, a re-parent keeping the world position) is honoured too:
-/// the next layout reads the new local position back into `anchoredPosition`, unless
-/// `anchoredPosition` was written too since the element was last laid out or enabled: then
-/// the write wins, as it does when it follows the move. (The layout cannot tell the order of
-/// two writes between layouts; a write followed by a move in the same frame also keeps the
-/// write.) Writes made while the element was inactive are settled when it is enabled, so a
-/// move after that is honoured.
+/// the next layout reads the new local position back into `anchoredPosition`. When the
+/// transform moved and `anchoredPosition` was written as well since the last layout, the
+/// write wins: the layout cannot see their order, and a write after a move is the usual one.
+/// An element that was inactive starts afresh when enabled: what it holds then is settled,
+/// and a move after that is read back.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
