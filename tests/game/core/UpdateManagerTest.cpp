@@ -104,6 +104,7 @@ TEST_F(UpdateManagerTest, HooksThatChangeTheListsTakeEffectFromTheNextPass) {
     Probe* b = Make("b");
     Probe* c = Make("c");
     Probe* d = Make("d");
+    const engine::Ref<Probe> made[] = {a, b, c, d};
     for (Probe* p : {a, b, c}) mgr->AddBehaviour(p);
     a->hook = [&, fired = false]() mutable {
       if (fired) return;
@@ -119,7 +120,9 @@ TEST_F(UpdateManagerTest, HooksThatChangeTheListsTakeEffectFromTheNextPass) {
     for (auto* list : {&mgr->updateList, &mgr->fixedupdateList, &mgr->latedupdateList}) {
       list->clear();
     }
-    for (Probe* p : {a, b, c, d}) world.Destroy(p->gameObject());
+    for (const engine::Ref<Probe>& p : made) {  // some are gone already
+      if (p) world.Destroy(p->gameObject());
+    }
     world.Step(0.0f);
   }
 }
