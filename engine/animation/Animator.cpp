@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +20,11 @@ std::atomic<uint64_t> gNextSequence{1};
 constexpr int kMaxLoopsPerFrame = 64;
 // State changes one frame may chain (exit time into exit time, or a trigger right after).
 constexpr int kMaxPassesPerFrame = 8;
+// Frame deltas are floats and their sum drifts from the exact time (45 frames of 1/60 s make
+// 0.74999994 s in float): a key, a loop end or an exit time that the clip time is within this
+// many clip seconds of counts as reached, so one that falls on a frame boundary is reached on
+// that frame.
+constexpr double kKeyTolerance = 1e-5;
 
 uint64_t Bit(int trigger) { return uint64_t{1} << trigger; }
 
@@ -66,7 +72,7 @@ bool Animator::EnsureController() {
 void Animator::Adopt(std::shared_ptr<const AnimatorController> asset) {
   asset_ = std::move(asset);
   state_ = -1;
-  time_ = 0.0f;
+  time_ = 0.0;
   loops_ = 0;
   fresh_ = false;
   ++serial_;
@@ -129,10 +135,10 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
   if (s < 0) return false;
   Enter(s, 0.0f);
   const AnimatorState& st = asset_->states()[s];
-  float t = std::max(normalizedTime, 0.0f) * st.length;
+  const double t = static_cast<double>(std::max(normalizedTime, 0.0f)) * st.length;
   if (st.loop) {
     loops_ = static_cast<int>(t / st.length);
-    time_ = t - loops_ * st.length;
+    time_ = t - static_cast<double>(loops_) * st.length;
   } else {
     time_ = t;
   }
@@ -148,7 +154,7 @@ std::string_view Animator::currentState() const {
 float Animator::normalizedTime() const {
   if (!asset_ || state_ < 0) return 0.0f;
   const AnimatorState& s = asset_->states()[state_];
-  return loops_ + time_ / s.length;
+  return static_cast<float>(loops_ + time_ / s.length);
 }
 
 void Animator::Enter(int state, float fade) {
@@ -187,7 +193,7 @@ bool Animator::TakeTriggerTransition() {
 void Animator::Advance(float dt) {
   if (dt <= 0.0f || !EnsureController()) return;
   if (state_ < 0) Enter(asset_->defaultState(), 0.0f);
-  float remaining = dt * std::max(speed, 0.0f);  // animator seconds still to play this frame
+  double remaining = static_cast<double>(dt) * std::max(speed, 0.0f);  // animator seconds left
   const auto& transitions = asset_->transitions();
   for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
     TakeTriggerTransition();
@@ -195,61 +201,66 @@ void Animator::Advance(float dt) {
     const uint32_t serial = serial_;
     if (s.exitTransition >= 0 && s.speed > 0.0f) {
       const AnimatorTransition& exit = transitions[s.exitTransition];
-      float played = loops_ * s.length + time_;
-      float exitAt = exit.exitTime * s.length;
-      float step = remaining * s.speed;
-      if (played + step >= exitAt) {
-        float part = std::max(exitAt - played, 0.0f);
+      const double played = loops_ * static_cast<double>(s.length) + time_;
+      const double exitAt = static_cast<double>(exit.exitTime) * s.length;
+      const double step = remaining * s.speed;
+      if (played + step + kKeyTolerance >= exitAt) {
+        const double part = std::max(exitAt - played, 0.0);
         MoveClip(part);
-        float used = std::min(part / s.speed, remaining);
+        const double used = std::min(part / s.speed, remaining);
         remaining -= used;
-        fadeElapsed_ += used;
+        fadeElapsed_ += static_cast<float>(used);
         if (serial_ != serial) break;  // an event handler chose the next state itself
         Enter(exit.to, exit.duration);
         continue;
       }
     }
     MoveClip(remaining * s.speed);
-    fadeElapsed_ += remaining;
+    fadeElapsed_ += static_cast<float>(remaining);
     break;
   }
   Evaluate(pose_);
 }
 
-void Animator::MoveClip(float step) {
+void Animator::MoveClip(double step) {
   const AnimatorState& s = asset_->states()[state_];
   const uint32_t serial = serial_;
-  float from = time_;
-  float to = from + step;
+  const double length = s.length;
+  double from = time_;
+  double to = from + step;
   bool inclusive = fresh_;
   fresh_ = false;
   if (!s.loop) {
     time_ = to;
-    if (from < s.length || inclusive) Fire(s, from, std::min(to, s.length), inclusive, serial);
+    if (from < length || inclusive) Fire(s, from, std::min(to, length), inclusive, serial);
     return;
   }
-  for (int loop = 0; to >= s.length; ++loop) {
+  for (int loop = 0; to + kKeyTolerance >= length; ++loop) {
     if (loop == kMaxLoopsPerFrame) {
-      to = mathf::Repeat(to, s.length);
+      to = std::fmod(to, length);
       from = to;
       inclusive = false;
       break;
     }
-    time_ = 0.0f;
+    time_ = 0.0;
     ++loops_;
-    if (!Fire(s, from, s.length, inclusive, serial)) return;
-    to -= s.length;
-    from = 0.0f;
+    if (!Fire(s, from, length, inclusive, serial)) return;
+    // A loop that ended within the tolerance short of its length starts the next one at 0.
+    to = std::max(to - length, 0.0);
+    from = 0.0;
     inclusive = true;  // a key at 0 belongs to the loop that starts here
   }
   time_ = to;
   Fire(s, from, to, inclusive, serial);
 }
 
-bool Animator::Fire(const AnimatorState& s, float from, float to, bool inclusive, uint32_t serial) {
+bool Animator::Fire(const AnimatorState& s, double from, double to, bool inclusive,
+                    uint32_t serial) {
   for (const ClipEvent& e : s.events) {
-    if (e.time > to) break;
-    if (e.time < from || (e.time == from && !inclusive)) continue;
+    const double key = e.time;
+    if (key > to + kKeyTolerance) break;
+    // Keys reached by the time `from` went out with an earlier step.
+    if (inclusive ? key + kKeyTolerance < from : key <= from + kKeyTolerance) continue;
     gameObject()->SendMessage(e.name);
     if (serial_ != serial) return false;
   }
@@ -258,7 +269,7 @@ bool Animator::Fire(const AnimatorState& s, float from, float to, bool inclusive
 
 void Animator::Evaluate(Pose& out) const {
   const AnimatorState& s = asset_->states()[state_ >= 0 ? state_ : asset_->defaultState()];
-  float u = mathf::Clamp01(time_ / s.length);
+  const float u = mathf::Clamp01(static_cast<float>(time_ / s.length));
   SampleClip(s.channels, asset_->rig(), u, out);
   if (inTransition()) out.BlendTowards(fromPose_, 1.0f - fadeElapsed_ / fadeDuration_);
 }

@@ -76,10 +76,10 @@ class Animator : public Component {
   bool TakeTriggerTransition();
   void Enter(int state, float fade);
   /// Moves the clip on by `step` clip seconds, raising the events passed.
-  void MoveClip(float step);
-  /// Raises events in (from, to], or [from, to] when `inclusive`; false once a handler
-  /// changed the state.
-  bool Fire(const AnimatorState& s, float from, float to, bool inclusive, uint32_t serial);
+  void MoveClip(double step);
+  /// Raises the events reached in (from, to], or [from, to] when `inclusive`, where a key
+  /// counts as reached within the key tolerance; false once a handler changed the state.
+  bool Fire(const AnimatorState& s, double from, double to, bool inclusive, uint32_t serial);
   void Evaluate(Pose& out) const;
 
   uint64_t sequence_;
@@ -89,7 +89,9 @@ class Animator : public Component {
   bool loadAttempted_ = false;
 
   int state_ = -1;
-  float time_ = 0.0f;  // clip seconds into the current loop (one-shots: since entry)
+  // Clip seconds into the current loop (one-shots: since entry). Summed in double, so long
+  // clips keep their keys on the frames that reach them.
+  double time_ = 0.0;
   int loops_ = 0;
   bool fresh_ = false;   // entered and not advanced yet: a key at the entry time still fires
   uint32_t serial_ = 0;  // grows on each state change, so event handlers can be noticed

@@ -7,8 +7,6 @@
 
 namespace engine {
 namespace {
-// Absorbs the rounding of summed frame deltas, so 120 frames of 1/60 s make 2 s.
-constexpr double kTimeTolerance = 1e-5;
 
 bool CanOwn(Component* owner) {
   return !owner || (!owner->destroying() && owner->gameObject()->activeInHierarchy());
@@ -52,7 +50,7 @@ void RoutineScheduler::Release(uint32_t index) {
   s.live = false;
   if (++s.generation == 0) s.generation = 1;
   s.owner = nullptr;
-  s.action = nullptr;
+  s.delayed = {};
   s.step = nullptr;
   free_.push_back(index);
   --running_;
@@ -68,8 +66,7 @@ RoutineHandle RoutineScheduler::Delay(Component* owner, float seconds,
   RoutineHandle h = Acquire(owner);
   Slot& s = slots_[h.index];
   s.timed = true;
-  s.waitLeft = seconds;
-  s.action = std::move(action);
+  s.delayed = DelayedAction{{seconds}, std::move(action)};
   return h;
 }
 
@@ -108,6 +105,19 @@ bool RoutineScheduler::OwnerGone(const Slot& s) const {
          !s.owner->gameObject()->activeInHierarchy();
 }
 
+template <typename Routine>
+void RoutineScheduler::Resume(RoutineHandle h, Routine Slot::*member, float dt) {
+  // Moved out while it runs: it may start routines (slots_ can grow) or cancel itself.
+  Routine routine = std::move(slots_[h.index].*member);
+  const bool done = routine(dt);
+  if (!IsRunning(h)) return;
+  if (done) {
+    Release(h.index);
+  } else {
+    slots_[h.index].*member = std::move(routine);
+  }
+}
+
 void RoutineScheduler::Tick(World& world, float dt) {
   const int64_t frame = world.time().frameCount;
   // Routines started from here on are appended past `n` and wait for the next frame.
@@ -122,21 +132,9 @@ void RoutineScheduler::Tick(World& world, float dt) {
       continue;
     }
     if (s.timed) {
-      s.waitLeft -= dt;
-      if (s.waitLeft > kTimeTolerance) continue;
-      std::function<void()> action = std::move(s.action);
-      Release(h.index);
-      action();
+      Resume(h, &Slot::delayed, dt);
     } else {
-      // Moved out while it runs: it may start routines (slots_ can grow) or cancel itself.
-      Step step = std::move(s.step);
-      const bool done = step(dt);
-      if (!IsRunning(h)) continue;
-      if (done) {
-        Release(h.index);
-      } else {
-        slots_[h.index].step = std::move(step);
-      }
+      Resume(h, &Slot::step, dt);
     }
   }
   std::erase_if(order_, [this](const RoutineHandle& h) { return !IsRunning(h); });

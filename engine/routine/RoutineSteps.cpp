@@ -3,11 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/routine/RoutineWait.h"
+
 namespace engine {
-namespace {
-// Absorbs the rounding of summed frame deltas, so 120 frames of 1/60 s make 2 s.
-constexpr double kTimeTolerance = 1e-5;
-}  // namespace
 
 RoutineSteps& RoutineSteps::Wait(float seconds) {
   steps_.push_back({Kind::Wait, seconds, {}, {}});
@@ -33,14 +31,13 @@ struct RoutineStepsRunner {
   // Shared so that copies of the callable (std::function copies) stay cheap.
   std::shared_ptr<const RoutineSteps> steps;
   size_t pc = 0;
-  double waited = 0.0;
+  RoutineWait wait;
   bool inWait = false;
 
   bool operator()(float dt) {
     const auto& list = steps->steps_;
     if (inWait) {
-      waited += dt;
-      if (waited + kTimeTolerance < list[pc].seconds) return false;
+      if (!wait.Advance(dt)) return false;
       inWait = false;
       ++pc;
     } else if (pc < list.size() && list[pc].kind == RoutineSteps::Kind::WaitUntil) {
@@ -59,7 +56,7 @@ struct RoutineStepsRunner {
       switch (step.kind) {
         case RoutineSteps::Kind::Wait:
           inWait = true;
-          waited = 0.0;
+          wait = RoutineWait{step.seconds};
           return false;
         case RoutineSteps::Kind::Then:
           ++pc;  // first, so that an action that throws does not rerun
@@ -79,7 +76,10 @@ std::function<bool(float)> RoutineSteps::Build() && {
   runner.steps = std::make_shared<const RoutineSteps>(std::move(*this));
   // A leading wait counts from the start, like a delayed action.
   const auto& list = runner.steps->steps_;
-  if (!list.empty() && list[0].kind == Kind::Wait) runner.inWait = true;
+  if (!list.empty() && list[0].kind == Kind::Wait) {
+    runner.inWait = true;
+    runner.wait = RoutineWait{list[0].seconds};
+  }
   return runner;
 }
 

@@ -19,6 +19,12 @@ void RectTransform::Awake() {
   synced_ = true;
 }
 
+void RectTransform::OnEnable() {
+  // The layout did not see the element while it was inactive: the anchoredPosition it holds
+  // now is the one to place, unless the transform is moved from here on.
+  seenAnchored_ = anchoredPosition;
+}
+
 Canvas* RectTransform::canvas() const { return canvas_.get(); }
 
 bool RectTransform::laidOut() const {
@@ -36,10 +42,13 @@ void RectTransform::Place(const Rect& parentRect) {
   Transform* t = transform();
   const Vec3 lp = t->localPosition();
   const Vec2 current{lp.x, lp.y};
-  if (synced_ && !(current == writtenLocal_)) anchoredPosition = current - anchorRef;
+  const bool moved = synced_ && !(current == writtenLocal_);
+  const bool written = !(anchoredPosition == seenAnchored_);
+  if (moved && !written) anchoredPosition = current - anchorRef;
   const Vec2 wanted = anchorRef + anchoredPosition;
   if (!(wanted == current)) t->SetLocalPosition({wanted.x, wanted.y, lp.z});
   writtenLocal_ = wanted;
+  seenAnchored_ = anchoredPosition;
   synced_ = true;
   rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }

@@ -18,7 +18,11 @@ class Text;
 /// Placement of a UI element inside its parent's rectangle (canvas units, 720 wide).
 /// The layout writes the object's local position from these values. Moving the object's
 /// transform directly (a local move, a re-parent keeping the world position) is honoured too:
-/// the next layout reads the new local position back into `anchoredPosition`.
+/// the next layout reads the new local position back into `anchoredPosition`. When the
+/// transform moved and `anchoredPosition` was written as well since the last layout, the
+/// write wins: the layout cannot see their order, and a write after a move is the usual one.
+/// An element that was inactive starts afresh when enabled: what it holds then is settled,
+/// and a move after that is read back.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -72,6 +76,7 @@ class RectTransform final : public Component {
   bool laidOut() const;
 
   void Awake() override;
+  void OnEnable() override;
 
  private:
   friend class Canvas;
@@ -89,8 +94,10 @@ class RectTransform final : public Component {
   bool invertible_ = false;
   Ref<Canvas> canvas_;
   uint64_t layoutMark_ = 0;  // the canvas's layout count when this element was placed
-  // Last local position the layout wrote, to tell when someone else moved the transform.
+  // Last local position the layout wrote, to tell when someone else moved the transform, and
+  // the anchoredPosition it left, to tell when someone wrote that.
   Vec2 writtenLocal_;
+  Vec2 seenAnchored_;
   bool synced_ = false;
   // Sibling components, cached; re-read when the object's component list changes (its
   // length or its last component, whose id is never reused).

@@ -24,13 +24,7 @@ engine::RoutineHandle BehaviourExtensions::Delay(engine::Component* component, f
 
 engine::RoutineScheduler::Step BehaviourExtensions::DelayRoutine(float seconds,
                                                                  std::function<void()> onFinished) {
-  double left = seconds;
-  return [left, onFinished = std::move(onFinished)](float dt) mutable {
-    left -= dt;
-    if (left > 1e-9) return false;
-    onFinished();
-    return true;
-  };
+  return engine::DelayedAction{{seconds}, std::move(onFinished)};
 }
 
 void BehaviourExtensions::Cancel(engine::Component* component, engine::RoutineHandle handle) {

@@ -7,7 +7,8 @@
 class EventArgs;
 
 /// A subscriber: an owner object together with one of its methods. Two handlers are equal when
-/// both are the same, so a freshly made handler unsubscribes the one made at subscription.
+/// both are the same, so a freshly made handler unsubscribes the one made at subscription,
+/// whatever static type the owner pointer had either time.
 class EventHandler {
  public:
   template <typename O, typename B>
@@ -17,13 +18,10 @@ class EventHandler {
     static_assert(sizeof(Method) <= kMethodBytes, "method pointer too large");
     EventHandler h;
     B* base = owner;
-    h.owner_ = base;
+    h.target_ = base;
+    h.identity_ = Identity(owner);
     std::memcpy(h.method_, &method, sizeof(Method));
-    h.invoke_ = [](const EventHandler& self, EventArgs& args) {
-      Method m;
-      std::memcpy(&m, self.method_, sizeof(Method));
-      (static_cast<B*>(const_cast<void*>(self.owner_))->*m)(args);
-    };
+    h.invoke_ = &Invoke<B>;
     if constexpr (std::is_base_of_v<engine::Object, O>) h.ownerId_ = owner->id();
     return h;
   }
@@ -35,18 +33,39 @@ class EventHandler {
     invoke_(*this, args);
   }
 
+  /// Same owner object and same method. The invoker depends only on the class that declares
+  /// the method, so it tells apart equal-looking method pointers of unrelated classes.
   bool operator==(const EventHandler& o) const {
-    return owner_ == o.owner_ && invoke_ == o.invoke_ &&
+    return identity_ == o.identity_ && invoke_ == o.invoke_ &&
            std::memcmp(method_, o.method_, kMethodBytes) == 0;
   }
-  const void* owner() const { return owner_; }
+  /// The owner object (its most-derived address when it is polymorphic).
+  const void* owner() const { return identity_; }
 
  private:
   static constexpr size_t kMethodBytes = 2 * sizeof(void*);
-  EventHandler() { std::memset(method_, 0, kMethodBytes); }
+  EventHandler() = default;
 
-  const void* owner_ = nullptr;
-  alignas(void*) unsigned char method_[kMethodBytes];
+  // The address of the whole object, so a base and a derived pointer to it agree.
+  template <typename O>
+  static const void* Identity(const O* owner) {
+    if constexpr (std::is_polymorphic_v<O>) {
+      return owner ? dynamic_cast<const void*>(owner) : nullptr;
+    } else {
+      return owner;
+    }
+  }
+
+  template <typename B>
+  static void Invoke(const EventHandler& self, EventArgs& args) {
+    void (B::*m)(EventArgs&);
+    std::memcpy(&m, self.method_, sizeof(m));
+    (static_cast<B*>(const_cast<void*>(self.target_))->*m)(args);
+  }
+
+  const void* target_ = nullptr;    // the owner as the method's class sees it
+  const void* identity_ = nullptr;  // the owner object, for equality
+  alignas(void*) unsigned char method_[kMethodBytes] = {};
   void (*invoke_)(const EventHandler&, EventArgs&) = nullptr;
   engine::ObjectId ownerId_;
 };

@@ -2,23 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void RemoveOne(std::vector<engine::Ref<BaseBehaviour>>& list, BaseBehaviour* bmb) {
-  auto it = std::find_if(list.begin(), list.end(), [bmb](const auto& r) { return r.get() == bmb; });
-  if (it != list.end()) list.erase(it);
-}
-
-// Index loop: a hook may register or remove behaviours. Destroyed ones are skipped.
-template <typename Fn>
-void Run(const std::vector<engine::Ref<BaseBehaviour>>& list, Fn fn) {
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (BaseBehaviour* b = list[i].get()) fn(b);
-  }
-}
-
-}  // namespace
-
 void UpdateManager::AddBehaviour(BaseBehaviour* bmb) {
   updateList.emplace_back(bmb);
   fixedupdateList.emplace_back(bmb);
@@ -26,9 +9,31 @@ void UpdateManager::AddBehaviour(BaseBehaviour* bmb) {
 }
 
 void UpdateManager::RemoveBehaviour(BaseBehaviour* bmb) {
-  RemoveOne(updateList, bmb);
-  RemoveOne(fixedupdateList, bmb);
-  RemoveOne(latedupdateList, bmb);
+  if (!bmb) return;
+  for (List* list : {&updateList, &fixedupdateList, &latedupdateList}) {
+    auto it = std::find_if(list->begin(), list->end(),
+                           [bmb](const engine::Ref<BaseBehaviour>& r) { return r.get() == bmb; });
+    if (it != list->end()) it->reset();
+  }
+  if (passDepth_ == 0) Compact();
+}
+
+void UpdateManager::Compact() {
+  auto gone = [](const engine::Ref<BaseBehaviour>& r) { return !r; };
+  std::erase_if(updateList, gone);
+  std::erase_if(fixedupdateList, gone);
+  std::erase_if(latedupdateList, gone);
+}
+
+template <typename Hook>
+void UpdateManager::Run(const List& list, Hook hook) {
+  ++passDepth_;
+  // Entries appended by a hook lie past `n`; removed ones read as none, as do destroyed ones.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (BaseBehaviour* b = list[i].get()) hook(b);
+  }
+  if (--passDepth_ == 0) Compact();
 }
 
 void UpdateManager::Update() {

@@ -257,3 +257,39 @@ TEST_F(AnimatorTest, HumanoidRunCyclesOfDifferentOffsetsAreOutOfStep) {
   EXPECT_LT(Quat::Angle(leg(anims[0]), leg(anims[1])), 0.01f);
   EXPECT_GT(Quat::Angle(leg(anims[0]), leg(anims[2])), 10.0f);
 }
+
+// Key times that fall on a frame boundary fire on that frame, at the frame lengths the game
+// runs at, even though the summed float deltas fall a hair short of the key.
+TEST_F(AnimatorTest, HumanoidKeysOnAFrameBoundaryFireOnThatFrame) {
+  struct Case {
+    const char* trigger;
+    float frame;
+    std::vector<std::pair<int, std::string>> events;
+    int idleFrame;  // the clip's end returns to idle
+  } cases[] = {
+      {"throw", 1.0f / 60.0f, {{21, "OnThrowEnd"}, {45, "OnThrowFinished"}}, 48},
+      {"throw", 0.02f, {{18, "OnThrowEnd"}, {38, "OnThrowFinished"}}, 40},
+      {"getupprone", 1.0f / 60.0f, {{1, "OnStandStart"}, {84, "OnStandEnd"}}, 84},
+      {"getupprone", 0.02f, {{1, "OnStandStart"}, {70, "OnStandEnd"}}, 70},
+      {"getupsupine", 0.02f, {{1, "OnStandStart"}, {80, "OnStandEnd"}}, 80},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = world.CreateObject("player");
+    go->AddComponent<Recorder>(&log, "");
+    auto* anim = go->AddComponent<Animator>();
+    anim->controller = "Animator/Humanoid";
+    Run(1, c.frame);
+    anim->SetTrigger(c.trigger);
+    std::vector<std::pair<int, std::string>> seen;
+    int idleFrame = 0;
+    for (int frame = 1; frame <= 120; ++frame) {
+      log.clear();
+      Run(1, c.frame);
+      for (auto& e : log) seen.push_back({frame, e});
+      if (!idleFrame && anim->currentState() == "idle") idleFrame = frame;
+    }
+    EXPECT_EQ(seen, c.events) << c.trigger << " in frames of " << c.frame;
+    EXPECT_EQ(idleFrame, c.idleFrame) << c.trigger << " in frames of " << c.frame;
+    world.DestroyImmediate(go);
+  }
+}

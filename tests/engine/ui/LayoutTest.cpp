@@ -102,6 +102,50 @@ TEST_F(LayoutTest, MovingTheTransformIsReadBackIntoTheAnchoredPosition) {
   EXPECT_NEAR(a->anchoredPosition.x, 360 + 100 - 25, 1e-3f);  // anchor at group's right edge
 }
 
+// Within one frame the transform may be moved and anchoredPosition written; the later write
+// decides where the element ends up.
+TEST_F(LayoutTest, AnAnchoredPositionWrittenAfterATransformMoveWins) {
+  RectTransform* group = Element("group", {-100, 50}, {50, 50}, nullptr, false);
+  struct Case {
+    const char* what;
+    void (*move)(RectTransform* element, RectTransform* group);
+    bool write;
+    Vec2 anchored;  // after the layout
+  } cases[] = {
+      {"a local move alone is read back",
+       [](RectTransform* e, RectTransform*) {
+         e->transform()->SetLocalPosition({30, 40, 0});
+       },
+       false,
+       {30, 40}},
+      {"a write alone is placed", [](RectTransform*, RectTransform*) {}, true, {5, 6}},
+      {"a local move, then a write",
+       [](RectTransform* e, RectTransform*) {
+         e->transform()->SetLocalPosition({30, 40, 0});
+       },
+       true,
+       {5, 6}},
+      {"a re-parent keeping the world position, then a write",
+       [](RectTransform* e, RectTransform* g) { e->transform()->SetParent(g->transform(), true); },
+       true,
+       {5, 6}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* e = Element("e", {10, 10}, {20, 20});
+    canvas->Layout();
+    c.move(e, group);
+    if (c.write) e->anchoredPosition = {5, 6};
+    canvas->Layout();
+    EXPECT_EQ(e->anchoredPosition, c.anchored) << c.what;
+    // The transform holds what the layout placed, and the next layout keeps it.
+    const Vec3 placed = e->transform()->localPosition();
+    EXPECT_EQ((Vec2{placed.x, placed.y}), c.anchored) << c.what;
+    canvas->Layout();
+    EXPECT_EQ(e->anchoredPosition, c.anchored) << c.what;
+    world.DestroyImmediate(e->gameObject());
+  }
+}
+
 TEST_F(LayoutTest, DrawListFollowsHierarchyAndSkipsInactive) {
   RectTransform* back = Element("back", {}, {100, 100});
   RectTransform* front = Element("front", {}, {100, 100});

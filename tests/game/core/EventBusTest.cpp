@@ -54,6 +54,66 @@ TEST_F(EventBusTest, SubscriptionsCountAndFreshHandlersUnsubscribe) {
   EXPECT_EQ(gCalls.size(), 1u);
 }
 
+TEST_F(EventBusTest, UnsubscribingRemovesTheLastEqualSubscription) {
+  Sub a("a"), b("b");
+  for (Sub* s : {&a, &b, &a}) EventUtil::AddListener("E", H(s));
+  EventUtil::RemoveListener("E", H(&a));
+  EventUtil::DispatchEvent("E");
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "b"}));
+}
+
+namespace {
+
+struct Base {
+  virtual ~Base() = default;
+  void On(EventArgs&) { gCalls.push_back("base"); }
+};
+struct Mixin {
+  virtual ~Mixin() = default;
+  int pad = 0;
+};
+// Base is not the first base, so a Derived* and its Base* differ in address.
+struct Derived : Mixin, Base {
+  void Mine(EventArgs&) { gCalls.push_back("mine"); }
+};
+
+}  // namespace
+
+TEST_F(EventBusTest, HandlerEqualityIgnoresTheStaticTypeOfTheOwnerPointer) {
+  Derived d;
+  Base* asBase = &d;
+  struct Case {
+    const char* what;
+    EventHandler subscribe, unsubscribe;
+  } cases[] = {
+      {"base pointer in, derived pointer out", EventHandler::Of(asBase, &Base::On),
+       EventHandler::Of(&d, &Derived::On)},
+      {"derived pointer in, base pointer out", EventHandler::Of(&d, &Derived::On),
+       EventHandler::Of(asBase, &Base::On)},
+      {"derived pointer, inherited method named through the base", EventHandler::Of(&d, &Base::On),
+       EventHandler::Of(&d, &Derived::On)},
+  };
+  for (const Case& c : cases) {
+    EventUtil::Clear();
+    gCalls.clear();
+    EventUtil::AddListener("E", c.subscribe);
+    EventUtil::DispatchEvent("E");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"base"})) << c.what;
+    EventUtil::RemoveListener("E", c.unsubscribe);
+    gCalls.clear();
+    EventUtil::DispatchEvent("E");
+    EXPECT_TRUE(gCalls.empty()) << c.what;
+  }
+  // The same object with another method, or another object with the same method, stays.
+  Derived other;
+  EventUtil::AddListener("E", EventHandler::Of(&d, &Derived::Mine));
+  EventUtil::RemoveListener("E", EventHandler::Of(&d, &Base::On));
+  EventUtil::RemoveListener("E", EventHandler::Of(&other, &Derived::Mine));
+  gCalls.clear();
+  EventUtil::DispatchEvent("E");
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"mine"}));
+}
+
 TEST_F(EventBusTest, EmptyArgumentsArriveAsNoneAndAllHandlersShareOnePayload) {
   Sub a("a"), b("b");
   EventUtil::AddListener("E", H(&a));

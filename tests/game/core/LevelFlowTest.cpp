@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
@@ -29,6 +30,7 @@ class LevelFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetQuiet(true);
+    engine::Engine::RegisterEngineTypes();
     RegisterCoreTypes(engine::TypeRegistry::Global());
     dir_ = fs::temp_directory_path() / ("hb_levels_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
@@ -39,9 +41,13 @@ class LevelFlowTest : public ::testing::Test {
           << R"({"name":"Level_)" << i << R"(","position":[3,0,4],"rotation":[0,45,0],
                "children":[{"name":"Bound"}]})";
     }
+    // Panels stretch over the canvas, as the shipped ones do, and carry offsets a designer
+    // left: 100 units kept free at the bottom, 60 units overhanging at the top.
     for (const char* panel : {"MainPanel", "SettlePanel", "FailPanel"}) {
       std::ofstream(dir_ / "UI" / (std::string(panel) + ".json"))
-          << R"({"name":")" << panel << R"("})";
+          << R"({"name":")" << panel << R"(","components":[{"type":"RectTransform",
+               "anchorMin":[0,0],"anchorMax":[1,1],"anchoredPosition":[0,80],
+               "sizeDelta":[0,-40]}]})";
     }
     ::setenv("HOTBONE_ASSETS", dir_.c_str(), 1);
     engine::Resources::SetRoot("");
@@ -63,8 +69,8 @@ class LevelFlowTest : public ::testing::Test {
   }
   // Builds the main scene: canvas first, then the application root, whose creation hook starts
   // everything.
-  void Boot(int maxLevel, int storedLevel = 0) {
-    if (storedLevel) engine::Prefs::Instance().SetInt("GAME_LEVELID", storedLevel);
+  void Boot(int maxLevel, int storedLevel = 0, const std::string& projectName = "GAME") {
+    if (storedLevel) engine::Prefs::Instance().SetInt(projectName + "_LEVELID", storedLevel);
     world_ = std::make_unique<engine::World>();
     world_->MakeCurrent();
     world_->CreateObject("Canvas");
@@ -72,6 +78,7 @@ class LevelFlowTest : public ::testing::Test {
     world_->BeginCreationBatch();
     auto* client = app->AddComponent<MainClient>();
     client->maxLevel = maxLevel;
+    client->projectName = projectName;  // a designer value, set before the creation hook
     world_->EndCreationBatch();
   }
   int CountNamed(const std::string& name) {
@@ -234,6 +241,38 @@ TEST_F(LevelFlowTest, PanelsOpenOnceCloseByInstanceAndReopenFresh) {
   size_t open = ui->uilist.size();
   ui->openView("UI/NoSuchPanel");
   EXPECT_EQ(ui->uilist.size(), open);
+}
+
+TEST_F(LevelFlowTest, OpeningAPanelClearsItsUpperRightOffsetAndKeepsTheLowerLeft) {
+  Boot(5);
+  for (const char* path : {"UI/SettlePanel", "UI/FailPanel"}) {
+    UIManager::ins()->openView(path);
+    engine::GameObject* panel = UIManager::ins()->uilist[path].get();
+    ASSERT_NE(panel, nullptr) << path;
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << path;
+    EXPECT_EQ(rect->offsetMax(), (engine::Vec2{0, 0})) << path;
+    EXPECT_EQ(rect->offsetMin(), (engine::Vec2{0, 100})) << path;
+  }
+}
+
+TEST_F(LevelFlowTest, AProjectNameOtherThanTheDefaultKeysTheProgressFromBoot) {
+  auto& store = engine::Prefs::Instance();
+  store.SetInt("GAME_LEVELID", 5);
+  store.SetInt("OTHER_GOLDNUM", 40);
+  Boot(5, 3, "OTHER");
+  VornUser* user = VornUser::ins();
+  EXPECT_EQ(user->levelId, 3);
+  EXPECT_EQ(user->goldCount, 40);
+  EXPECT_EQ(Game::ins()->curLevel, 3);
+  ASSERT_TRUE(Game::ins()->levelNode);
+  EXPECT_EQ(Game::ins()->levelNode->name(), "Level_3");
+  user->addLevel();
+  EXPECT_EQ(store.GetInt("OTHER_LEVELID", -1), 4);
+  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 5);  // the default project's key is left alone
+  int roots = 0;
+  for (auto* root : world_->roots()) roots += root->name() == "MainClient";
+  EXPECT_EQ(roots, 0);  // the placed application root was adopted, not a second one made
 }
 
 TEST_F(LevelFlowTest, EachLevelLoadBuildsTheNavigationMeshFromThatLevelOnly) {

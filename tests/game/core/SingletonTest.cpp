@@ -40,6 +40,7 @@ class MonoSingletonTest : public ::testing::Test {
     Service::ResetApplicationQuit();
     Pathed::ResetApplicationQuit();
   }
+  void TearDown() override { MonoSingletonCreator::IsUnitTestMode = false; }
   engine::World world;
 };
 
@@ -129,6 +130,49 @@ TEST_F(MonoSingletonTest, NothingIsCreatedOnceTheApplicationQuits) {
   world.Step();
   EXPECT_EQ(world.objectCount(), 0u);
   (void)s;
+}
+
+// In the game Dispose destroys the component's object at the end of the frame and leaves the
+// objects above it; in unit-test mode the whole chain up to the top goes at once.
+TEST_F(MonoSingletonTest, DisposeInTheGameAndInUnitTestMode) {
+  for (bool unitTest : {false, true}) {
+    SCOPED_TRACE(unitTest ? "unit-test mode" : "game");
+    MonoSingletonCreator::IsUnitTestMode = unitTest;
+    Pathed* p = Pathed::ins();
+    ASSERT_NE(p, nullptr);
+    engine::Ref<Pathed> old(p);
+    const engine::ObjectId oldId = p->id();
+    engine::Ref<engine::GameObject> b(p->gameObject());
+    engine::Ref<engine::GameObject> a(b->transform()->parent()->gameObject());
+    EXPECT_EQ(a->persistent(), !unitTest);
+    engine::Ref<engine::GameObject> sibling(world.CreateObject("C", a->transform()));
+
+    p->Dispose();
+    if (unitTest) {
+      EXPECT_FALSE(old);
+      EXPECT_FALSE(b);
+      EXPECT_FALSE(a);
+      EXPECT_FALSE(sibling);  // it went with its parent
+      EXPECT_EQ(world.objectCount(), 0u);
+    } else {
+      ASSERT_TRUE(b);
+      EXPECT_TRUE(b->destroying());
+      EXPECT_FALSE(a->destroying());
+      world.Step();
+      EXPECT_FALSE(old);
+      EXPECT_FALSE(b);
+      EXPECT_TRUE(a);
+      EXPECT_TRUE(sibling);
+    }
+    // Forgotten: the next access makes a new one.
+    Pathed* again = Pathed::ins();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->id() == oldId);
+    EXPECT_EQ(again->transform()->parent()->gameObject()->name(), "A");
+    for (engine::GameObject* root : std::vector<engine::GameObject*>(world.roots())) {
+      world.DestroyImmediate(root);
+    }
+  }
 }
 
 TEST(MonoSingleton, NoSceneMeansNone) {

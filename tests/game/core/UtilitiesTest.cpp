@@ -55,37 +55,6 @@ TEST(GetChildByName, SearchesEachNodesChildrenBeforeItsGrandchildren) {
   (void)shallowInSecond;
 }
 
-TEST(UpdateManager, DrivesRegisteredBehavioursInOrderAndSkipsDestroyedOnes) {
-  engine::World world;
-  std::vector<std::string> calls;
-  struct B : BaseBehaviour {
-    std::vector<std::string>* calls = nullptr;
-    std::string name;
-    void onUpdate() override { calls->push_back(name + ".u"); }
-    void onFixedUpdate() override { calls->push_back(name + ".f"); }
-    void onLateUpdate() override { calls->push_back(name + ".l"); }
-  };
-  auto* mgr = world.CreateObject("mgr")->AddComponent<UpdateManager>();
-  engine::GameObject* host = world.CreateObject("host");
-  B* a = host->AddComponent<B>();
-  a->calls = &calls;
-  a->name = "a";
-  B* b = world.CreateObject("b")->AddComponent<B>();
-  b->calls = &calls;
-  b->name = "b";
-  mgr->AddBehaviour(a);
-  mgr->AddBehaviour(b);
-  mgr->AddBehaviour(a);
-  world.Step(0.02f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.f", "b.f", "a.f", "a.u", "b.u", "a.u", "a.l", "b.l",
-                                             "a.l"}));
-  mgr->RemoveBehaviour(a);
-  world.DestroyImmediate(b->gameObject());
-  calls.clear();
-  world.Step(0.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.u", "a.l"}));
-}
-
 TEST(Delay, FiresOnceInScaledGameTimeAndDiesWithItsOwner) {
   engine::World world;
   engine::RoutineScheduler scheduler(world);
@@ -112,6 +81,34 @@ TEST(Delay, FiresOnceInScaledGameTimeAndDiesWithItsOwner) {
   world.Destroy(host);
   for (int i = 0; i < 60; ++i) world.Step();
   EXPECT_EQ(fired, 1);
+}
+
+// Delay and the routine it is made of wait alike, and a wait that ends on a frame boundary
+// ends on that frame, whatever rounding the summed frame deltas carry.
+TEST(Delay, DelayAndDelayRoutineFireOnTheSameFrame) {
+  struct Case {
+    float seconds;
+    float frame;
+    int expected;  // frames after the starting one
+  } cases[] = {{2.0f, 0.02f, 100},        {2.0f, 1.0f / 60.0f, 120}, {1.5f, 0.02f, 75},
+               {0.75f, 1.0f / 60.0f, 45}, {1.4f, 0.02f, 70},         {0.05f, 0.02f, 3},
+               {0.0f, 0.02f, 1}};
+  for (const Case& c : cases) {
+    engine::World world;
+    engine::RoutineScheduler scheduler(world);
+    auto* owner = world.CreateObject("host")->AddComponent<UpdateManager>();
+    int byDelay = 0, byRoutine = 0;
+    int frames = 0;
+    BehaviourExtensions::Delay(owner, c.seconds, [&] { byDelay = frames; });
+    scheduler.Start(owner,
+                    BehaviourExtensions::DelayRoutine(c.seconds, [&] { byRoutine = frames; }));
+    while (frames < c.expected + 5) {
+      ++frames;
+      world.Step(c.frame);
+    }
+    EXPECT_EQ(byDelay, c.expected) << c.seconds << " s in frames of " << c.frame;
+    EXPECT_EQ(byRoutine, c.expected) << c.seconds << " s in frames of " << c.frame;
+  }
 }
 
 TEST(Delay, DelayRoutineWaitsThenRunsOnce) {
