@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/DeterministicPairCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
@@ -93,7 +94,8 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  DeterministicPairCache pairCache;  // before the broadphase, which uses it
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
   btEmptyShape emptyShape;
