@@ -60,10 +60,10 @@ TEST(UpdateManager, DrivesRegisteredBehavioursInOrderAndSkipsDestroyedOnes) {
   std::vector<std::string> calls;
   struct B : BaseBehaviour {
     std::vector<std::string>* calls = nullptr;
-    std::string name;
-    void onUpdate() override { calls->push_back(name + ".u"); }
-    void onFixedUpdate() override { calls->push_back(name + ".f"); }
-    void onLateUpdate() override { calls->push_back(name + ".l"); }
+    const char* name = "";
+    void onUpdate() override { calls->push_back(std::string(name) + ".u"); }
+    void onFixedUpdate() override { calls->push_back(std::string(name) + ".f"); }
+    void onLateUpdate() override { calls->push_back(std::string(name) + ".l"); }
   };
   auto* mgr = world.CreateObject("mgr")->AddComponent<UpdateManager>();
   engine::GameObject* host = world.CreateObject("host");
