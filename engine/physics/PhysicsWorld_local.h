@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BulletBlockPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DeterministicPairCache.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -92,6 +93,10 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   PhysicsWorld& owner;
+  // First, so that the Bullet objects below already allocate from the pool.
+  struct PoolUser {
+    PoolUser() { UseBulletBlockPool(); }
+  } poolUser;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   DeterministicPairCache pairCache;  // before the broadphase, which uses it
