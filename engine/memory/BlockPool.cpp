@@ -47,9 +47,10 @@ Pool& ThePool() {
   return *pool;
 }
 
+// The smallest list whose blocks hold `bytes` (at most kMaxShift).
 uint32_t ShiftFor(std::size_t bytes) {
   uint32_t shift = kMinShift;
-  while ((std::size_t{1} << shift) < bytes) ++shift;
+  while (shift < kMaxShift && (std::size_t{1} << shift) < bytes) ++shift;
   return shift;
 }
 
@@ -99,7 +100,8 @@ void Release(void* block) {
       b->next = pool.lists[shift];
       pool.lists[shift] = b;
       pool.idleBytes += bytes;
-      HB_POISON(b, bytes);
+      // All but the link, which the leak checker must still see.
+      HB_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), bytes - sizeof(FreeBlock));
       return;
     }
   }
