@@ -15,8 +15,9 @@
 // with operator new, so the whole malloc family is defined here, in the program that links
 // this library, and every operator new is routed through it. Each call is counted exactly once,
 // at the C level, and forwarded to the next definition in the lookup order: glibc's allocator,
-// or the address sanitizer's when that runtime is loaded (it is then still the one that owns
-// every block, so its checks keep working).
+// or the address sanitizer's when that runtime is loaded. The sanitizer then still owns every
+// block and checks every access, though it can no longer tell a new from a malloc. Only what its
+// own interceptors allocate inside the runtime (strdup and the like) goes uncounted there.
 
 namespace {
 
@@ -150,10 +151,11 @@ void* realloc(void* p, std::size_t size) {
     CountedFree(p);
     return nullptr;
   }
-  if (p) gReleases.fetch_add(1, std::memory_order_relaxed);  // the old block is given back
   Count();
   Resolve();
-  return gNext.realloc(p, size);
+  void* q = gNext.realloc(p, size);
+  if (p && q) gReleases.fetch_add(1, std::memory_order_relaxed);  // the old block went back
+  return q;
 }
 
 void* reallocarray(void* p, std::size_t count, std::size_t size) {
