@@ -1,6 +1,7 @@
 // A steady-state frame must not allocate: counts every allocation made while frames run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -127,9 +128,14 @@ class Watcher : public engine::Component {
     Note(camera->position(), camera_, cameraMoved);
     Note(puppet->partPosition(puppet->partIndex("head")), head_, puppetMoved);
     Note(ball->position(), ball_, ballMoved);
+    puppetDeviation = std::max(puppetDeviation, puppet->maxDeviation());
   }
-  void Reset() { clipMoved = tweenMoved = cameraMoved = puppetMoved = ballMoved = 0; }
+  void Reset() {
+    clipMoved = tweenMoved = cameraMoved = puppetMoved = ballMoved = 0;
+    puppetDeviation = 0;
+  }
   int clipMoved = 0, tweenMoved = 0, cameraMoved = 0, puppetMoved = 0, ballMoved = 0;
+  float puppetDeviation = 0;  // largest distance of a part from its animated place
 
  private:
   template <typename T>
@@ -219,8 +225,9 @@ TEST(SteadyFrame, AMatchLikeFrameWithEveryServerAllocatesNothing) {
   EXPECT_GT(watcher->tweenMoved, 290);
   EXPECT_GT(watcher->cameraMoved, 290);
   EXPECT_GT(watcher->puppetMoved, 290);
-  EXPECT_GT(watcher->ballMoved, 240);  // in each frame with a physics step, five in six
-  EXPECT_GE(roller->landings - landings, 3);  // the ball kept coming back down on the floor
+  EXPECT_GT(watcher->puppetDeviation, 0.05f);  // simulated, not just carried by the animation
+  EXPECT_GT(watcher->ballMoved, 240);          // in each frame with a physics step, five in six
+  EXPECT_GE(roller->landings - landings, 3);   // the ball kept coming back down on the floor
   EXPECT_TRUE(stick->pressed());
   EXPECT_GT(agent->velocity().Length(), 0.1f);
 }
