@@ -82,7 +82,7 @@ TEST(AllocationCounter, ReallocCountsTheNewBlockAndTheOldOne) {
   Escape(p);
   const long allocations = hbtest::AllocationCount();
   const long releases = hbtest::ReleaseCount();
-  p = std::realloc(p, 1 << 20);  // too big to grow in place
+  p = std::realloc(p, 1 << 20);  // moved or grown in place, it counts the same
   Escape(p);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(hbtest::AllocationCount() - allocations, 1);
