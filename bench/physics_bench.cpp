@@ -85,9 +85,17 @@ struct Arena {
   }
 };
 
+// Allocations per step, Bullet's included (the counter sees malloc as well as new).
+void ReportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs/step"] =
+      static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
+}
+
 void BM_MatchStep(benchmark::State& state) {
   Arena arena(8);
+  const long before = hbtest::AllocationCount();
   for (auto _ : state) arena.Step();
+  ReportAllocations(state, before);
   state.counters["bodies"] = arena.physics.stats().bodies;
   state.counters["colliders"] = arena.physics.stats().colliders;
 }
@@ -95,7 +103,9 @@ BENCHMARK(BM_MatchStep)->Unit(benchmark::kMicrosecond);
 
 void BM_StepScaling(benchmark::State& state) {
   Arena arena(static_cast<int>(state.range(0)));
+  const long before = hbtest::AllocationCount();
   for (auto _ : state) arena.Step();
+  ReportAllocations(state, before);
   state.counters["pairs"] = arena.physics.stats().touchingPairs;
 }
 BENCHMARK(BM_StepScaling)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

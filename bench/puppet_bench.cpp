@@ -6,6 +6,7 @@
 #include "engine/puppet/PuppetMaster.h"
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/scene/World.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -26,11 +27,14 @@ void BM_EightPuppetsFrame(benchmark::State& state) {
     puppets.push_back(p);
   }
   int frame = 0;
+  const long before = hbtest::AllocationCount();
   for (auto _ : state) {
     for (PuppetMaster* p : puppets) p->SetAnimatedPose(pose);
     if (++frame % 120 == 0) puppets[frame / 120 % 8]->Bump("spine", {0, 0, 150});
     system.Tick(world, 1.0f / 60.0f);
   }
+  state.counters["allocs/frame"] =
+      static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
 }
 BENCHMARK(BM_EightPuppetsFrame)->Unit(benchmark::kMicrosecond);
 

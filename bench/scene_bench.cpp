@@ -27,7 +27,8 @@ void BM_EmptyHookDispatch(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   engine::World world;
   for (int i = 0; i < count / 10; ++i) {
-    engine::GameObject* go = world.CreateObject("o" + std::to_string(i));
+    // append, not operator+: GCC 12 reports a false overlap in the latter at -O3.
+    engine::GameObject* go = world.CreateObject(std::string("o").append(std::to_string(i)));
     for (int k = 0; k < 10; ++k) go->AddComponent<Empty>();
   }
   world.Step(0.02f);  // starts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/navigation/DetourBlockPool.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavigationWorld_local.h"
@@ -14,6 +15,7 @@ using nav::FromDt;
 using nav::ToDt;
 
 NavigationWorld::Impl::Impl() {
+  nav::UseDetourBlockPool();  // before the first Detour object
   filter.setIncludeFlags(nav::kWalkableFlag);
   filter.setExcludeFlags(0);
   avoidance = dtAllocObstacleAvoidanceQuery();

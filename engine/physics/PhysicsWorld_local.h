@@ -6,7 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BulletBlockPool.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DeterministicPairCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
@@ -91,9 +93,14 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   PhysicsWorld& owner;
+  // First, so that the Bullet objects below already allocate from the pool.
+  struct PoolUser {
+    PoolUser() { UseBulletBlockPool(); }
+  } poolUser;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  DeterministicPairCache pairCache;  // before the broadphase, which uses it
+  btDbvtBroadphase broadphase{&pairCache};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
   btEmptyShape emptyShape;
