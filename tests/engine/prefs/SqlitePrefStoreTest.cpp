@@ -144,6 +144,9 @@ TEST_P(CrashTest, AKilledWriterLosesNothingItReported) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  // The child may have run on and reported more before the kill landed.
+  int reported = last;
+  while (read(fds[0], &got, sizeof got) == sizeof got) reported = got;
   close(fds[0]);
   if (sigkill)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -155,8 +158,8 @@ TEST_P(CrashTest, AKilledWriterLosesNothingItReported) {
   EXPECT_TRUE(Log::Recent().empty()) << Log::Recent().front();
   // The child may have committed one more write after its last report, never fewer.
   int stored = store.GetInt("GAME_GOLDNUM");
-  EXPECT_GE(stored, last);
-  EXPECT_LE(stored, last + 1);
+  EXPECT_GE(stored, reported);
+  EXPECT_LE(stored, reported + 1);
   EXPECT_EQ(last, 10);
 }
 
