@@ -48,7 +48,9 @@ class UpdateManagerTest : public ::testing::Test {
     world.Step(0.0f);  // no physics step: only the per-frame and late passes
     std::string out;
     for (const std::string& e : log) {
-      if (e.ends_with(".u")) out += (out.empty() ? "" : " ") + e.substr(0, e.size() - 2);
+      if (!e.ends_with(".u")) continue;
+      if (!out.empty()) out += ' ';
+      out.append(e, 0, e.size() - 2);
     }
     return out;
   }
@@ -161,7 +163,9 @@ TEST_F(UpdateManagerTest, RegistrationsOfDestroyedBehavioursAreDropped) {
 TEST_F(UpdateManagerTest, SteadyDispatchAllocatesNothingEvenWhileHooksReorderTheLists) {
   std::vector<Probe*> probes;
   for (int i = 0; i < 32; ++i) {
-    Probe* p = Make("p" + std::to_string(i));
+    std::string name = "p";
+    name += std::to_string(i);
+    Probe* p = Make(name);
     p->log = nullptr;
     mgr->AddBehaviour(p);
     probes.push_back(p);
