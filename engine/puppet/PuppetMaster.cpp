@@ -51,7 +51,7 @@ float PuppetMaster::maxPartSpeed() const {
   return best;
 }
 
-void PuppetMaster::OnCollisionEnter(const Collision& c) {
+void PuppetMaster::OnFigureContact(const Collision& c) {
   if (count_ == 0 || followsAnimation() || state == kFrozen) return;
   const GameObject* other = c.collider ? c.collider->gameObject() : c.gameObject;
   if (other && !bumpLayers.Contains(other->layer())) return;

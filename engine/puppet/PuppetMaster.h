@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/physics/ContactListener.h"
 #include "engine/puppet/PuppetPose.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
@@ -20,7 +21,7 @@ class PuppetSystem;
 ///
 /// The pose comes from SetAnimatedPose in the frame, else from the Animator on this object or
 /// below it. The PuppetSystem advances puppets in the frame's simulation phase.
-class PuppetMaster : public Component {
+class PuppetMaster : public Component, public ContactListener {
  public:
   std::string_view TypeName() const override { return "PuppetMaster"; }
   static constexpr int kAlive = 0;
@@ -67,8 +68,9 @@ class PuppetMaster : public Component {
   float maxPartSpeed() const;
 
   void OnEnable() override;
-  /// A contact on the figure's object bumps the part nearest to the contact point.
-  void OnCollisionEnter(const Collision& c) override;
+  /// A contact of any collider on the figure's object or below it (the nearest puppet upwards
+  /// from the collider) bumps the part nearest to the contact point.
+  void OnFigureContact(const Collision& c) override;
 
  private:
   friend class PuppetSystem;
