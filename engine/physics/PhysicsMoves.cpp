@@ -1,7 +1,7 @@
 // Figures are moved by writing their transforms. Each write is taken as a move request from
 // where the last step left the body: the body's shapes are swept towards the written place
-// and stop a skin short of anything that will not give way (static colliders, kinematic
-// bodies), sliding along it for the rest; the move then becomes the body's velocity for the
+// and stop on touching anything that will not give way (static colliders, kinematic bodies),
+// sliding along it for the rest; the move then becomes the body's velocity for the
 // step, so the solver pushes dynamic bodies in the way and contacts see the speed. After the
 // step the body keeps the velocity it had before the write: the writer owns its motion.
 #include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
@@ -18,9 +18,13 @@ namespace engine {
 
 namespace {
 
-// Gap left between a stopped body and what stopped it; well inside the distance at which a
-// solid pair counts as touching, so the stop is also a contact. [Units: m]
-constexpr float kSkin = 0.005f;
+// A stopped body rests a few millimetres inside what stopped it, as bodies resting on each
+// other do: Bullet only makes contacts for a body's parts once their bounds overlap, and a stop
+// has to be a contact (a player learns of walls by touching them). The sweep lets the body
+// reach kReach deep, then draws it back along the face's normal by kBack, so the next sweep
+// starts with kReach - kBack to spare and a move along the face runs free. [Units: m]
+constexpr float kReach = 0.006f;
+constexpr float kBack = 0.003f;
 // A move may slide along this many faces (a wall, then a corner) before it ends.
 constexpr int kSlides = 3;
 constexpr float kNoMove = 1e-12f;  // squared length below which there is nothing to sweep
@@ -54,6 +58,7 @@ struct FirstImpact final : btBroadphaseAabbCallback {
                                        &depth);
       btConvexCast::CastResult r;
       r.m_fraction = fraction;
+      r.m_allowedPenetration = kReach;
       if (!cast.calcTimeOfImpact(from * local, to * local, placement, placement, r)) continue;
       if (r.m_normal.length2() < 1e-8f || r.m_fraction > 1.0f) continue;
       if (hit && !(r.m_fraction < fraction)) continue;  // the first of equals stays
@@ -107,12 +112,10 @@ Vec3 PhysicsWorld::Impl::SweepMove(const PhysicsBody& b, const Vec3& from, const
       return at;
     }
     stopped = true;
-    float length = rest.Length();
-    float advance = std::max(0.0f, first.fraction * length - kSkin);
-    at += rest * (advance / length);
-    rest *= 1.0f - advance / length;
-    // Slide: keep only the part of what is left that runs along the face.
     Vec3 n = FromBt(first.normal);
+    at += rest * first.fraction + n * kBack;
+    rest *= 1.0f - first.fraction;
+    // Slide: keep only the part of what is left that runs along the face.
     float into = Vec3::Dot(rest, n);
     if (into < 0.0f) rest -= n * into;
   }
