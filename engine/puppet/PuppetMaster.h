@@ -44,7 +44,8 @@ class PuppetMaster : public Component, public ContactListener {
   /// Muscle weight multiplier while dead. [Limit: 0..1]
   float deadMuscleWeight = 0.02f;
   float partRadius = 0.08f;  ///< [Units: m]
-  /// Contacts: a part's velocity change per m/s of approach speed, above minBumpSpeed.
+  /// Contacts: velocity change per m/s of approach speed, above minBumpSpeed, of the part
+  /// nearest to the contact and of the parts joined to it.
   float bumpScale = 1.0f;
   float minBumpSpeed = 0.5f;  ///< [Units: m/s]
   LayerMask bumpLayers{0xFFFFFFFFu};
@@ -69,7 +70,7 @@ class PuppetMaster : public Component, public ContactListener {
 
   void OnEnable() override;
   /// A contact of any collider on the figure's object or below it (the nearest puppet upwards
-  /// from the collider) bumps the part nearest to the contact point.
+  /// from the collider) bumps the part nearest to the contact point and the parts joined to it.
   void OnFigureContact(const Collision& c) override;
 
  private:
