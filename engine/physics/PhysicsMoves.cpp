@@ -93,7 +93,7 @@ struct FirstImpact final : btBroadphaseAabbCallback {
 
 Vec3 PhysicsWorld::Impl::SweepMove(const PhysicsBody& b, const Vec3& from, const Vec3& to,
                                    const Quat& rotation) {
-  if (b.solids.empty()) return to;
+  if (b.solids.empty() || (to - from).SqrLength() <= kNoMove) return to;
   btQuaternion turn = ToBt(rotation);
   Vec3 at = from;
   Vec3 rest = to - from;

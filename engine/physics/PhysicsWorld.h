@@ -39,7 +39,9 @@ struct PhysicsStats {
 /// figure does: its shapes are swept from where physics had it and stop on touching a static
 /// collider or kinematic body its layer collides with (sliding along it for the rest), it
 /// pushes dynamic bodies in the way, its contacts see the velocity the move implies, and the
-/// corrected place is written back. The write leaves the body no speed of its own.
+/// corrected place is written back. The writes own the body's motion: gravity and contacts act
+/// on it within each step, but afterwards it keeps the velocity it had before the write, so a
+/// one-off jump or a run that ends leaves it no speed.
 ///
 /// Creating it registers it with the world (system, observer and service); colliders and
 /// bodies already in the world join at once, later ones join when they are enabled.
