@@ -2,6 +2,7 @@
 // and the delivery of those begins to the components once Bullet is done.
 #include <algorithm>
 
+#include "engine/physics/ContactListener.h"
 #include "engine/physics/PhysicsWorld_local.h"
 #include "engine/scene/GameObject.h"
 
@@ -33,6 +34,22 @@ void SendTo(GameObject* go, const Collision& c, bool trigger) {
       comp->OnTriggerEnter(c);
     else
       comp->OnCollisionEnter(c);
+  }
+}
+
+// The figure a collider belongs to: the listeners of the nearest object upwards that has any.
+void TellFigure(Collider* self, const Collision& c) {
+  for (Transform* t = self->transform(); t; t = t->parent()) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    bool heard = false;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+      if (auto* l = dynamic_cast<ContactListener*>(go->components()[i].get())) {
+        l->OnFigureContact(c);
+        heard = true;
+      }
+    }
+    if (heard) return;
   }
 }
 
@@ -125,6 +142,7 @@ void PhysicsWorld::Impl::Deliver(PhysicsStats& stats) {
       GameObject* own = self->gameObject();
       SendTo(own, c, d.trigger);
       if (selfBody && selfBody->gameObject() != own) SendTo(selfBody->gameObject(), c, d.trigger);
+      if (!d.trigger) TellFigure(self, c);
     };
     deliver(d.a, aBody, d.b, bBody, d.normal, d.aVelocity, d.bVelocity);
     if (!Object::IsAlive(d.aId) || !Object::IsAlive(d.bId)) continue;

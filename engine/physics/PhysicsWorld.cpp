@@ -404,7 +404,7 @@ void PhysicsWorld::OnComponentDestroyed(Component* c) {
 // ---------------------------------------------------------------------------------------
 // Step
 
-void PhysicsWorld::Impl::SyncIn(float dt) {
+void PhysicsWorld::Impl::SyncIn(float dt, bool stepping) {
   for (auto& bp : bodies) {
     PhysicsBody& b = *bp;
     Rigidbody& rb = *b.rb;
@@ -417,16 +417,9 @@ void PhysicsWorld::Impl::SyncIn(float dt) {
     } else if (!b.kinematic && rb.mass != b.mass) {
       UpdateMassProperties(b);
     }
-    const Transform& t = *rb.transform();
-    uint64_t version = t.worldVersion();
-    if (version != b.syncedVersion) {
-      // Code moved the object: teleport, no sweep, no velocity from the jump.
-      btTransform to(ToBt(t.rotation()), ToBt(t.position()));
-      body.setWorldTransform(to);
-      body.setInterpolationWorldTransform(to);
-      body.activate(true);
-      b.syncedVersion = version;
-      dynamics->updateSingleAabb(&body);
+    // Code moved the object: a move request, swept and given to the step as velocity.
+    if (rb.transform()->worldVersion() != b.syncedVersion || (stepping && b.pendingMove)) {
+      TakeWrite(b, dt, stepping);
     }
     if (b.kinematic) {
       // Bullet derives a kinematic body's velocity from its previous and new placement.
@@ -435,8 +428,10 @@ void PhysicsWorld::Impl::SyncIn(float dt) {
       if (b.hasMoveRotation) to.setRotation(ToBt(b.moveRotation.Normalized()));
       body.setWorldTransform(to);
     }
-    b.preVelocity = FromBt(body.getLinearVelocity());
-    b.prePosition = FromBt(body.getWorldTransform().getOrigin());
+    b.preVelocity = b.moving ? b.moveVelocity + (b.kinematic ? Vec3{} : b.ownVelocity)
+                             : FromBt(body.getLinearVelocity());
+    // Frozen axes hold where the code put the body, else where physics had it.
+    b.prePosition = b.moving ? b.moveTarget : FromBt(body.getWorldTransform().getOrigin());
     b.preRotation = FromBt(body.getWorldTransform().getRotation());
   }
 
@@ -488,6 +483,7 @@ void PhysicsWorld::Impl::WriteBack() {
     PhysicsBody& b = *bp;
     btRigidBody& body = *b.body;
     Transform& t = *b.rb->transform();
+    EndMove(b);
     if (b.kinematic) {
       if (!b.hasMovePosition && !b.hasMoveRotation) continue;
       b.hasMovePosition = b.hasMoveRotation = false;
@@ -519,12 +515,12 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncIn(impl_->lastStep); }
+void PhysicsWorld::SyncTransforms() { impl_->SyncIn(impl_->lastStep, false); }
 
 void PhysicsWorld::Tick(World&, float dt) {
   if (!(dt > 0.0f)) return;
   Impl& m = *impl_;
-  m.SyncIn(dt);
+  m.SyncIn(dt, true);
   m.dynamics->stepSimulation(dt, 0, dt);
   m.WriteBack();
   m.GatherContacts();

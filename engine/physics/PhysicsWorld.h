@@ -29,10 +29,19 @@ struct PhysicsStats {
   int deliveredTriggers = 0;
 };
 
-/// The physics server of one scene. Runs in the fixed step: picks up transforms written by
-/// code (teleports) and changed body settings, advances the simulation by one step, writes
-/// the dynamic bodies back to their transforms, then delivers the contact begins and trigger
-/// entries of the step to every component of both objects, in a stable order.
+/// The physics server of one scene. Runs in the fixed step: picks up changed body settings
+/// and transforms written by code, advances the simulation by one step, writes the dynamic
+/// bodies back to their transforms, then delivers the contact begins and trigger entries of
+/// the step to every component of both objects (and to the figure above each collider, see
+/// ContactListener), in a stable order.
+///
+/// A body whose transform code wrote since the last step moves there during the step, as a
+/// figure does: its shapes are swept from where physics had it and stop on touching a static
+/// collider or kinematic body its layer collides with (sliding along it for the rest), it
+/// pushes dynamic bodies in the way, its contacts see the velocity the move implies, and the
+/// corrected place is written back. The writes own the body's motion: gravity and contacts act
+/// on it within each step, but afterwards it keeps the velocity it had before the write, so a
+/// one-off jump or a run that ends leaves it no speed.
 ///
 /// Creating it registers it with the world (system, observer and service); colliders and
 /// bodies already in the world join at once, later ones join when they are enabled.
@@ -51,7 +60,8 @@ class PhysicsWorld final : public FrameSystem, public WorldObserver {
   bool GetLayerCollision(int layerA, int layerB) const;
 
   /// Applies transform writes and collider edits made since the last step, without stepping;
-  /// rays and steps otherwise see them from the next step on.
+  /// rays and steps otherwise see them from the next step on. A written body is placed where
+  /// its sweep ends; the next step still moves it there from where the last step left it.
   void SyncTransforms();
 
   /// Nearest solid collider on a layer in `layerMask` along the ray; triggers are ignored.

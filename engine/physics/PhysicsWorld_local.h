@@ -82,6 +82,13 @@ struct PhysicsBody {
   bool hasMoveRotation = false;
   Vec3 movePosition;
   Quat moveRotation;
+  // A transform write taken as a move request (PhysicsMoves.cpp).
+  bool moving = false;       // this step carries a written move
+  bool pendingMove = false;  // placed between steps by SyncTransforms; the move is still owed
+  Vec3 moveFrom;             // where the last step left the body, while a move is owed
+  Vec3 moveTarget;           // the swept end of the move
+  Vec3 moveVelocity;         // displacement / dt of the move
+  Vec3 ownVelocity;          // the body's velocity before the write; it keeps it afterwards
   // Captured before the step.
   Vec3 preVelocity;
   Vec3 prePosition;
@@ -164,8 +171,14 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(ColliderEntry& e);
   Vec3 BodyVelocity(const PhysicsBody* b) const;
 
-  // Step stages.
-  void SyncIn(float dt);
+  // Transform writes as moves (PhysicsMoves.cpp).
+  void TakeWrite(PhysicsBody& b, float dt, bool stepping);
+  Vec3 SweepMove(const PhysicsBody& b, const Vec3& from, const Vec3& to, const Quat& rotation);
+  void EndMove(PhysicsBody& b);
+
+  // Step stages. Between steps (`stepping` false) writes are placed but their move waits for
+  // the next step.
+  void SyncIn(float dt, bool stepping);
   void WriteBack();
   void GatherContacts();
   void Deliver(PhysicsStats& stats);

@@ -51,8 +51,8 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const Vec3& w);
   void AddForce(const Vec3& f, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
-  /// Kinematic bodies: reach this placement by the end of the next physics step, sweeping
-  /// what lies in the way. On a dynamic body this teleports.
+  /// Kinematic bodies: reach this placement by the end of the next physics step, pushing
+  /// what lies in the way. On a dynamic body this is a transform write: a swept move.
   void MovePosition(const Vec3& p);
   void MoveRotation(const Quat& q);
   /// Stops the body from sleeping until it next comes to rest.

@@ -52,7 +52,7 @@ float PuppetMaster::maxPartSpeed() const {
   return best;
 }
 
-void PuppetMaster::OnCollisionEnter(const Collision& c) {
+void PuppetMaster::OnFigureContact(const Collision& c) {
   if (count_ == 0 || followsAnimation() || state == kFrozen) return;
   const GameObject* other = c.collider ? c.collider->gameObject() : c.gameObject;
   if (other && !bumpLayers.Contains(other->layer())) return;
@@ -62,7 +62,12 @@ void PuppetMaster::OnCollisionEnter(const Collision& c) {
   for (int i = 1; i < count_; ++i) {
     if ((x_[i] - c.point).SqrLength() < (x_[nearest] - c.point).SqrLength()) nearest = i;
   }
-  v_[nearest] += c.normal * (approach * bumpScale);
+  // Bodies meet over a surface, not at a point: the struck part and the parts joined to it
+  // take the hit together (a part pushed alone is mostly held back by its limbs).
+  Vec3 push = c.normal * (approach * bumpScale);
+  for (int i = 0; i < count_; ++i) {
+    if (i == nearest || parent_[i] == nearest || parent_[nearest] == i) v_[i] += push;
+  }
 }
 
 bool PuppetMaster::ReadTargets() {

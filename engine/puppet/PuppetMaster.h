@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/math/Quat.h"
+#include "engine/physics/ContactListener.h"
 #include "engine/puppet/PuppetPose.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
@@ -23,7 +24,7 @@ class PuppetSystem;
 ///
 /// The pose comes from SetAnimatedPose in the frame, else from the Animator on this object or
 /// below it. The PuppetSystem advances puppets in the frame's simulation phase.
-class PuppetMaster : public Component {
+class PuppetMaster : public Component, public ContactListener {
  public:
   std::string_view TypeName() const override { return "PuppetMaster"; }
   static constexpr int kAlive = 0;
@@ -46,7 +47,8 @@ class PuppetMaster : public Component {
   /// Muscle weight multiplier while dead. [Limit: 0..1]
   float deadMuscleWeight = 0.02f;
   float partRadius = 0.08f;  ///< [Units: m]
-  /// Contacts: a part's velocity change per m/s of approach speed, above minBumpSpeed.
+  /// Contacts: velocity change per m/s of approach speed, above minBumpSpeed, of the part
+  /// nearest to the contact and of the parts joined to it.
   float bumpScale = 1.0f;
   float minBumpSpeed = 0.5f;  ///< [Units: m/s]
   LayerMask bumpLayers{0xFFFFFFFFu};
@@ -70,8 +72,9 @@ class PuppetMaster : public Component {
   float maxPartSpeed() const;
 
   void OnEnable() override;
-  /// A contact on the figure's object bumps the part nearest to the contact point.
-  void OnCollisionEnter(const Collision& c) override;
+  /// A contact of any collider on the figure's object or below it (the nearest puppet upwards
+  /// from the collider) bumps the part nearest to the contact point and the parts joined to it.
+  void OnFigureContact(const Collision& c) override;
 
  private:
   friend class PuppetSystem;

@@ -193,7 +193,7 @@ TEST_F(PhysicsFixture, Constraint116HoldsHeightAndRotation) {
   EXPECT_LT(rb->transform()->position().y, height - 0.1f);
 }
 
-// A kinematic body moved by transform writes (teleports) enters a static trigger once,
+// A kinematic body moved by transform writes (jumps) enters a static trigger once,
 // however long it stays, and again after leaving and coming back.
 TEST_F(PhysicsFixture, TriggerEntryOncePerVisitAfterTeleports) {
   BoxCollider* zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2});
@@ -226,7 +226,9 @@ TEST_F(PhysicsFixture, TriggerEntryOncePerVisitAfterTeleports) {
   EXPECT_NEAR(rb->transform()->position().y, 0.2f, 1e-6f);
 }
 
-TEST_F(PhysicsFixture, TransformWriteTeleportsADynamicBody) {
+// A one-off write across open space: the body gets there in the step and keeps no speed
+// from the jump.
+TEST_F(PhysicsFixture, TransformWriteJumpLeavesNoSpeed) {
   StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40});
   Rigidbody* rb = Ball("ball", {0, 0.5f, 0});
   Steps(30);

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Pose.h"
 #include "engine/animation/Rig.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -19,10 +20,12 @@ namespace {
 // Feeds the humanoid rest pose every frame, as an animator standing still would.
 struct StandingPose : Component {
   PuppetPose pose = PuppetPose::FromPose(Pose(Rig::Humanoid()));
-  Vec3 shift;  // moves the animated pose (a clip that walks the joints away)
+  Vec3 shift;                         // moves the animated pose (a clip that walks the joints away)
+  const Transform* follow = nullptr;  // a moving body below that carries the animation along
   void Update() override {
     PuppetPose p = pose;
-    for (int i = 0; i < p.count; ++i) p.joints[i].position += shift;
+    Vec3 by = shift + (follow ? follow->localPosition() : Vec3{});
+    for (int i = 0; i < p.count; ++i) p.joints[i].position += by;
     GetComponentPuppet()->SetAnimatedPose(p);
   }
   PuppetMaster* GetComponentPuppet() { return gameObject()->GetComponent<PuppetMaster>(); }
@@ -162,7 +165,7 @@ TEST_F(PuppetFixture, SwitchedOffFollowsAnimationFrozenHolds) {
 // A rigid body running into the figure's body bumps the part nearest to the contact: a fast
 // one knocks it over at the knock-out distance players have after getting up, a slow one not.
 TEST(PuppetContact, BodyContactBumpsTheNearestPart) {
-  for (float speed : {3.0f, 15.0f}) {
+  for (float speed : {1.0f, 15.0f}) {  // a brush, and a hard hit
     SCOPED_TRACE(speed);
     World world;
     PhysicsWorld physics(world);
@@ -186,6 +189,79 @@ TEST(PuppetContact, BodyContactBumpsTheNearestPart) {
     ballBody->SetVelocity({0, 0, speed});
     for (int i = 0; i < 90; ++i) world.Step();
     EXPECT_EQ(balance->state, speed > 10 ? BehaviourPuppet::kUnpinned : BehaviourPuppet::kBalanced);
+  }
+}
+
+// Writes its object's position on every physics step, as a running player's movement does.
+struct BodyRunner : Component {
+  Vec3 velocity;
+  void FixedUpdate() override {
+    transform()->SetPosition(transform()->position() + velocity * world()->time().fixedDeltaTime);
+  }
+};
+
+struct ContactCount : Component {
+  int count = 0;
+  void OnCollisionEnter(const Collision&) override { ++count; }
+};
+
+// A player as the game builds one: the puppet and its balance on the root, the body that code
+// moves on a child with the rigid body and the capsule.
+struct Figure {
+  GameObject* root = nullptr;
+  GameObject* body = nullptr;
+  BehaviourPuppet* balance = nullptr;
+  int falls = 0;
+
+  Figure(World& world, Vec3 at) {
+    root = world.CreateObject("player");
+    root->transform()->SetPosition(at);
+    auto* pose = root->AddComponent<StandingPose>();
+    root->AddComponent<PuppetMaster>();  // the engine's default settings
+    balance = root->AddComponent<BehaviourPuppet>();
+    balance->knockOutDistance = 0.1f;
+    balance->onLoseBalance = [this] { ++falls; };
+    body = world.CreateObject("body", root->transform());
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->constraints = kFreezePositionY | kFreezeRotation;  // as in a match
+    auto* capsule = body->AddComponent<CapsuleCollider>();
+    capsule->center = {0, 0.9f, 0};
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    pose->follow = body->transform();
+  }
+};
+
+// A player running into a standing one knocks it over through the contact of their bodies,
+// which reaches the puppet on the standing player's root; a brush at walking pace does not.
+TEST(PuppetContact, RunningIntoAStandingPlayerKnocksItOver) {
+  struct Case {
+    float speed;
+    bool knocks;
+  } cases[] = {{8.0f, true}, {1.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    World world;
+    PhysicsWorld physics(world);
+    PuppetSystem puppets(world);
+    Figure standing(world, {0, 0, 0});
+    Figure runner(world, {0, 0, -2});
+    auto* touches = standing.body->AddComponent<ContactCount>();
+    for (int i = 0; i < 10; ++i) world.Step();  // both stand settled
+    runner.body->AddComponent<BodyRunner>()->velocity = {0, 0, c.speed};
+
+    bool leftBalance = false;
+    int frames = static_cast<int>((1.4f / c.speed + 0.8f) * 60.0f);  // contact, then 0.8 s
+    for (int i = 0; i < frames; ++i) {
+      world.Step();
+      leftBalance |= standing.balance->state != BehaviourPuppet::kBalanced;
+    }
+    ASSERT_GE(touches->count, 1);  // the bodies did meet
+    EXPECT_EQ(leftBalance, c.knocks);
+    if (c.knocks)
+      EXPECT_GE(standing.falls, 1);
+    else
+      EXPECT_EQ(standing.falls, 0);
   }
 }
 
