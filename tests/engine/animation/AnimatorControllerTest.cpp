@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/animation/AssetsRoot.h"
 #include "engine/assets/Resources.h"
 
 using namespace engine;
@@ -81,7 +80,7 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
   }
 }
 
-TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
+TEST(AnimatorControllerTest, LoadReadsTheResourceRootOnceAndReportsTheFile) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("hb_anim_" + std::to_string(::getpid()));
   fs::create_directories(dir / "Animator");
@@ -92,7 +91,7 @@ TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
     ScopedEnv env("HOTBONE_ASSETS", dir.string());
     Resources::SetRoot("");  // look at the environment again
     AnimatorController::ClearCache();
-    EXPECT_EQ(AssetsRoot(), dir.string());
+    EXPECT_EQ(Resources::Root(), dir.string());
 
     auto first = AnimatorController::Load("Animator/Good");
     ASSERT_TRUE(first) << first.error;
