@@ -71,6 +71,9 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
        "unknown field"},
       {R"("from": ["b"])", R"("from": "b")", "transitions[1].from", "expected \"any\""},
       {"\"rig\": \"Humanoid\",", "\"rig\": \"Humanoid\"", "not valid JSON", ""},
+      {R"("time": 0.2)", R"("time": 1e400)", "states[1].events[0].time", "number out of range"},
+      {R"("amplitude": 5)", R"("amplitude": 1e39)", "states[0].channels[0].sine.amplitude",
+       "number out of range for a float"},
   };
   for (const Case& c : cases) {
     auto r = AnimatorController::Parse(Replace(kValid, c.from, c.to), "Animator/Test.json");
