@@ -331,8 +331,8 @@ AnimatorControllerResult AnimatorController::Parse(std::string_view text,
       bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
       where = index ? Index(where, std::stoul(part)) : where.empty() ? part : where + "." + part;
     }
-    result.error = std::string(sourceName) + ": " + (where.empty() ? "" : where + ": ") +
-                   parsed.error;
+    result.error =
+        std::string(sourceName) + ": " + (where.empty() ? "" : where + ": ") + parsed.error;
     return result;
   }
   const Json& root = parsed.value;

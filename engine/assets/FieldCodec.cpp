@@ -1,8 +1,8 @@
 #include "engine/assets/FieldCodec.h"
 
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/scene/Layers.h"

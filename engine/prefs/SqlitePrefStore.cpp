@@ -1,8 +1,8 @@
 #include "engine/prefs/SqlitePrefStore.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -260,7 +260,7 @@ void SqlitePrefStore::Open() {
     return;
   }
   bool fileExists = fs::exists(path_, ec);
-  const char* readOnly = !MayWrite(dir, W_OK | X_OK)                 ? "directory is read-only"
+  const char* readOnly = !MayWrite(dir, W_OK | X_OK)                   ? "directory is read-only"
                          : fileExists && !MayWrite(path_, R_OK | W_OK) ? "file is read-only"
                                                                        : nullptr;
   if (readOnly) {

@@ -270,7 +270,8 @@ TEST_F(SqlitePrefStoreTest, ReadOnlyDirectoryOrFileLoadsProgressAndSaysOnceItCan
       writer.SetInt("GAME_GOLDNUM", 315);
     }
     const fs::path locked = c.directory ? data : data / "prefs.sqlite";
-    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     Log::ClearRecent();
     {
