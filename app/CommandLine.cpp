@@ -6,8 +6,9 @@
 
 namespace {
 
-// Plain decimal digits in [min, max]. CLI11's own conversion takes hexadecimal, wraps "-1" into
-// an unsigned value and clamps overflow; a seed or frame count is never meant that way.
+// Plain decimal digits, at least `min` and within T. CLI11's own conversion takes hexadecimal,
+// wraps "-1" into an unsigned value and clamps overflow; a seed or frame count is never meant
+// that way.
 template <typename T>
 CLI::Validator WholeNumber(T min = std::numeric_limits<T>::min()) {
   std::string what = min == 0 ? "a whole number of 0 or more" : "a whole number";
@@ -61,9 +62,11 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
 
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {
   std::string help = &command == &root ? command.help() : command.help(root.get_name());
-  size_t at = help.find("Usage: ");
+  const std::string key = "Usage: ";
+  size_t at = help.find(key);
   if (at == std::string::npos) return {};
-  return "u" + help.substr(at + 1, help.find('\n', at) - at - 1);
+  at += key.size();
+  return "usage: " + help.substr(at, help.find('\n', at) - at);
 }
 
 // "--trace" given without "sim": say where it belongs instead of only that it was unexpected.

@@ -129,9 +129,13 @@ TEST(Sim, StopSignalsFlushTheTrace) {
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, HOTBONE_EXE, nullptr, nullptr, argv.data(), environ), 0);
     // The trace is opened after the handlers are in place; its existence is the cue.
-    while (!fs::exists(trace)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(pid, sig);
     int status = 0;
+    pid_t ended = 0;
+    while (!fs::exists(trace) && (ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(ended, 0) << "ended before it was asked to stop, status " << status;
+    ::kill(pid, sig);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     std::string text = Slurp(trace);
