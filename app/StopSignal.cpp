@@ -8,24 +8,30 @@ namespace {
 
 volatile std::sig_atomic_t gReceived = 0;
 
-void OnStop(int signal) { gReceived = signal; }
-
-}  // namespace
-
-void StopSignal::Install() {
+void SetAction(void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = OnStop;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;  // the second signal takes the default action
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
+
+// Only async-signal-safe calls: a flag, and sigaction so that the next signal of either kind
+// takes the default action.
+void OnStop(int signal) {
+  gReceived = signal;
+  SetAction(SIG_DFL);
+}
+
+}  // namespace
+
+void StopSignal::Install() { SetAction(OnStop); }
 
 int StopSignal::received() { return gReceived; }
 
 void StopSignal::Reraise() {
   int s = gReceived;
   if (s == 0) return;
-  std::signal(s, SIG_DFL);
+  SetAction(SIG_DFL);
   std::raise(s);
 }
