@@ -1,10 +1,15 @@
 #include "app/Session.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <system_error>
 
+#include "app/AssetFolder.h"
 #include "app/InputScript.h"
+#include "app/StopSignal.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -16,6 +21,8 @@
 #include "game/GameTypes.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kMainScene = "Scenes/Main";
 
@@ -38,19 +45,86 @@ void PrintSummary(const std::vector<std::string>& lines, int64_t frames) {
   for (size_t i = 0; i < lines.size() && i < 12; ++i) std::printf("  %s\n", lines[i].c_str());
 }
 
+// An absolute, symlink-free spelling, also for paths that do not exist yet.
+fs::path Resolved(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? fs::absolute(path).lexically_normal() : p;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;  // hard links and symlinks too
+  return Resolved(a) == Resolved(b);
+}
+
+bool Inside(const fs::path& path, const fs::path& dir) {
+  auto [d, p] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+  return d == dir.end() || (std::next(d) == dir.end() && d->empty());  // "dir/" ends in ""
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "hotbone: %s\n", why.c_str());
+  return 2;
+}
+
 }  // namespace
 
+int Session::Refusal() const {
+  // Arguments that name files: each is checked before any file is opened for writing, so a
+  // refused run changes nothing.
+  std::error_code ec;
+  if (!options_.dataDir.empty() && fs::exists(options_.dataDir, ec) &&
+      !fs::is_directory(options_.dataDir, ec)) {
+    return Refuse("--data-dir " + options_.dataDir + ": not a directory");
+  }
+  const std::string& trace = options_.tracePath;
+  if (trace.empty() || trace == "-") return 0;
+  if (fs::is_directory(trace, ec)) return Refuse("--trace " + trace + ": is a directory");
+  if (!options_.inputPath.empty() && SameFile(trace, options_.inputPath)) {
+    return Refuse("--trace " + trace + ": is the input script; writing it would wipe the script");
+  }
+  if (!options_.dataDir.empty() && Inside(Resolved(trace), Resolved(options_.dataDir))) {
+    return Refuse("--trace " + trace + ": is inside the data directory " + options_.dataDir +
+                  ", which holds the saved progress");
+  }
+  return 0;
+}
+
 int Session::Run() {
-#ifdef HOTBONE_ASSETS_DIR
-  engine::Resources::SetRoot(HOTBONE_ASSETS_DIR);
-#endif
   const bool demo = options_.mode == SimOptions::Mode::Play;
+
+  std::unique_ptr<engine::ScriptedPointerSource> script;
+  if (!options_.inputPath.empty()) {
+    std::string error;
+    script = LoadInputScript(options_.inputPath, error);
+    if (!script) return Refuse(error);
+  } else if (demo) {
+    // The demo's user touches the middle of the screen once, as a player starting a level.
+    script = std::make_unique<engine::ScriptedPointerSource>();
+    script->Down(60, {540, 700}).Up(75, {540, 700});
+  }
+  if (int refused = Refusal()) return refused;
+
+  std::vector<std::string> searched;
+  engine::Resources::SetRoot(FindAssetFolder(searched));
+  std::error_code ec;
+  if (!fs::is_directory(engine::Resources::Root(), ec)) {
+    std::string where;
+    for (const auto& s : searched) where += "\n  " + s;
+    std::fprintf(stderr, "hotbone: no assets folder at %s%s\nlooked beside the program at:%s\n",
+                 engine::Resources::Root().c_str(),
+                 std::getenv("HOTBONE_ASSETS") ? " (from HOTBONE_ASSETS)" : "", where.c_str());
+    return 1;
+  }
+
+  // The last check, and the first file written: a trace that cannot be opened is a bad
+  // argument too.
   engine::Trace& trace = engine::Trace::Global();
   if (demo) {
     trace.Capture();
   } else if (!options_.tracePath.empty() && !trace.Open(options_.tracePath)) {
-    std::fprintf(stderr, "hotbone: cannot write the trace to %s\n", options_.tracePath.c_str());
-    return 1;
+    return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
   }
 
   std::string dataDir = options_.dataDir;
@@ -61,22 +135,9 @@ int Session::Run() {
     engine::Prefs::Set(std::make_unique<engine::SqlitePrefStore>(dataDir));
   }
 
-  std::unique_ptr<engine::ScriptedPointerSource> script;
-  if (!options_.inputPath.empty()) {
-    std::string error;
-    script = LoadInputScript(options_.inputPath, error);
-    if (!script) {
-      std::fprintf(stderr, "hotbone: %s\n", error.c_str());
-      return 2;
-    }
-  } else if (demo) {
-    // The demo's user touches the middle of the screen once, as a player starting a level.
-    script = std::make_unique<engine::ScriptedPointerSource>();
-    script->Down(60, {540, 700}).Up(75, {540, 700});
-  }
-
   RegisterGameTypes();
   int code = 0;
+  int64_t ran = 0;
   {
     engine::EngineConfig config;
     config.seed = options_.seed;
@@ -85,13 +146,21 @@ int Session::Run() {
     if (!engine.LoadScene(kMainScene)) {
       code = 1;
     } else {
-      for (int64_t f = 0; f < options_.frames; ++f) engine.Step();
+      // A failed trace write ends the run: what follows could not be recorded anyway.
+      while (ran < options_.frames && StopSignal::received() == 0 && trace.writeError() == 0) {
+        engine.Step();
+        ++ran;
+      }
       engine.Quit();
-      engine.Step();
+      engine.Step();  // only the destruction the quit asked for
     }
   }
-  if (demo) PrintSummary(trace.captured(), options_.frames);
-  trace.Close();
+  if (demo) PrintSummary(trace.captured(), ran);
+  if (!trace.Close()) {
+    std::fprintf(stderr, "hotbone: writing the trace to %s failed: %s\n",
+                 options_.tracePath.c_str(), std::strerror(trace.writeError()));
+    code = 1;
+  }
   engine::Prefs::Set(nullptr);
   return code;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+
 #include "app/SimOptions.h"
 
 /// One run of the game from the command line: headless sim or the demo.
@@ -9,5 +11,8 @@ class Session {
   int Run();
 
  private:
+  /// Exit code 2 (after saying why) when the arguments that name files conflict; else 0.
+  int Refusal() const;
+
   SimOptions options_;
 };

@@ -2,16 +2,23 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Session.h"
-#include "app/SimOptions.h"
+#include "app/StopSignal.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = SimOptions::Parse(args, error);
-  if (!options) {
-    std::fprintf(stderr, "hotbone: %s\n%s\n", error.c_str(), SimOptions::Usage());
+  // First, so that a stop asked for at any later moment ends the run cleanly.
+  StopSignal::Install();
+  CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.action == CommandLine::Action::kHelp) {
+    std::fputs(line.text.c_str(), stdout);
+    return 0;
+  }
+  if (line.action == CommandLine::Action::kRefuse) {
+    std::fprintf(stderr, "hotbone: %s\n", line.text.c_str());
     return 2;
   }
-  return Session(*options).Run();
+  int code = Session(line.options).Run();
+  StopSignal::Reraise();
+  return code;
 }

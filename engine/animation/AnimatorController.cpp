@@ -8,7 +8,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/animation/AssetsRoot.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonText.h"
+#include "engine/assets/Resources.h"
 
 namespace engine {
 
@@ -67,6 +69,7 @@ std::string Index(const std::string& path, size_t i) {
 
 float AsFloat(const Json& j, const std::string& path) {
   if (!j.is_number()) Fail(path, std::string("expected a number, got ") + KindOf(j));
+  if (!codec::FitsFloat(j.get<double>())) Fail(path, codec::FloatRangeError(j.get<double>()));
   return j.get<float>();
 }
 
@@ -321,13 +324,18 @@ class AnimatorControllerParser {
 AnimatorControllerResult AnimatorController::Parse(std::string_view text,
                                                    std::string_view sourceName) {
   AnimatorControllerResult result;
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    result.error = std::string(sourceName) + ": not valid JSON: " + e.what();
+  JsonText parsed = JsonText::Parse(text);
+  if (!parsed.ok()) {
+    std::string where;
+    for (const std::string& part : parsed.badNumber) {
+      bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+      where = index ? Index(where, std::stoul(part)) : where.empty() ? part : where + "." + part;
+    }
+    result.error =
+        std::string(sourceName) + ": " + (where.empty() ? "" : where + ": ") + parsed.error;
     return result;
   }
+  const Json& root = parsed.value;
   auto c = std::make_shared<AnimatorController>();
   c->source_ = std::string(sourceName);
   try {
@@ -353,7 +361,7 @@ AnimatorControllerResult AnimatorController::Load(std::string_view resourcePath)
     std::lock_guard<std::mutex> lock(gCacheMutex);
     if (auto it = gCache.find(key); it != gCache.end()) return {it->second, {}};
   }
-  std::string file = AssetsRoot() + "/" + key + ".json";
+  std::string file = Resources::Root() + "/" + key + ".json";
   std::ifstream in(file, std::ios::binary);
   if (!in) return {nullptr, file + ": cannot be read"};
   std::stringstream text;

@@ -1,6 +1,9 @@
 #include "engine/assets/FieldCodec.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "engine/scene/Layers.h"
 
@@ -25,12 +28,28 @@ bool Floats(const FieldSource& v, float* out, size_t minCount, size_t maxCount, 
               v.at(i).kindName();
       return false;
     }
-    out[i] = static_cast<float>(v.at(i).asNumber());
+    double d = v.at(i).asNumber();
+    if (!FitsFloat(d)) {
+      error = std::string("expected ") + what + ", element " + std::to_string(i) + ": " +
+              FloatRangeError(d);
+      return false;
+    }
+    out[i] = static_cast<float>(d);
   }
   return true;
 }
 
 }  // namespace
+
+bool FitsFloat(double d) {
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+std::string FloatRangeError(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", d);
+  return std::string("number out of range for a float (") + text + ")";
+}
 
 bool Decode(const FieldSource& v, bool& out, LoadContext&, std::string& error) {
   if (!Expect(v.isBool(), v, "true or false", error)) return false;
@@ -40,6 +59,12 @@ bool Decode(const FieldSource& v, bool& out, LoadContext&, std::string& error) {
 
 bool Decode(const FieldSource& v, int& out, LoadContext&, std::string& error) {
   if (!Expect(v.isNumber() && v.isInteger(), v, "a whole number", error)) return false;
+  // Range first: a whole number written as 1e30 does not fit the conversion either.
+  double d = v.asNumber();
+  if (d < INT_MIN || d > INT_MAX) {
+    error = "number out of range for a 32-bit integer";
+    return false;
+  }
   long long n = v.asInteger();
   if (n < INT_MIN || n > INT_MAX) {
     error = "number out of range for a 32-bit integer";
@@ -51,7 +76,12 @@ bool Decode(const FieldSource& v, int& out, LoadContext&, std::string& error) {
 
 bool Decode(const FieldSource& v, float& out, LoadContext&, std::string& error) {
   if (!Expect(v.isNumber(), v, "a number", error)) return false;
-  out = static_cast<float>(v.asNumber());
+  double d = v.asNumber();
+  if (!FitsFloat(d)) {
+    error = FloatRangeError(d);
+    return false;
+  }
+  out = static_cast<float>(d);
   return true;
 }
 

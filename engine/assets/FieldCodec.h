@@ -21,6 +21,11 @@ namespace engine {
 /// expected and what was found) when the value does not fit.
 namespace codec {
 
+/// Whether a designer number can be kept in a float without becoming infinite.
+bool FitsFloat(double d);
+/// "number out of range for a float (<d>)".
+std::string FloatRangeError(double d);
+
 bool Decode(const FieldSource& v, bool& out, LoadContext&, std::string& error);
 bool Decode(const FieldSource& v, int& out, LoadContext&, std::string& error);
 bool Decode(const FieldSource& v, float& out, LoadContext&, std::string& error);

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
@@ -157,7 +159,52 @@ Vec3 GetVec3(const json& j, const char* key, const std::string& where, Vec3 fall
       !(*it)[2].is_number()) {
     Fail(where + ": field \"" + key + "\"", "expected [x, y, z]");
   }
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  float f[3];
+  for (size_t i = 0; i < 3; ++i) {
+    double d = (*it)[i].get<double>();
+    if (!codec::FitsFloat(d)) {
+      Fail(where + ": field \"" + key + "\": element " + std::to_string(i),
+           codec::FloatRangeError(d));
+    }
+    f[i] = static_cast<float>(d);
+  }
+  return {f[0], f[1], f[2]};
+}
+
+// Names the template object, component and field that hold the value at `path` (keys and list
+// indices from the root), in the words every other content error uses.
+std::string Locate(const json& root, const std::vector<std::string>& path) {
+  auto nameOf = [](const json& j) {
+    auto it = j.find("name");
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string("?");
+  };
+  auto element = [](const json& j, const std::string& key, const std::string& index) {
+    auto it = j.find(key);
+    size_t i = std::stoul(index);
+    return it != j.end() && it->is_array() && i < it->size() ? &(*it)[i] : nullptr;
+  };
+  if (!root.is_object()) return "root";
+  const json* node = &root;
+  std::string objectPath = nameOf(root);
+  size_t i = 0;
+  while (i + 1 < path.size() && path[i] == "children") {
+    const json* child = element(*node, "children", path[i + 1]);
+    if (!child || !child->is_object()) break;
+    node = child;
+    objectPath += "/" + nameOf(*node);
+    i += 2;
+  }
+  std::string where = "object \"" + objectPath + "\"";
+  if (i + 1 < path.size() && path[i] == "components") {
+    const json* c = element(*node, "components", path[i + 1]);
+    auto type = c && c->is_object() ? c->find("type") : json::const_iterator();
+    bool named = c && c->is_object() && type != c->end() && type->is_string();
+    where += ": component " + (named ? type->get<std::string>() : "#" + path[i + 1]);
+    i += 2;
+  }
+  if (i < path.size()) where += ": field \"" + path[i++] + "\"";
+  for (; i < path.size(); ++i) where += ": element " + path[i];
+  return where;
 }
 
 void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, size_t& count) {
@@ -270,13 +317,18 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& 
                                       std::string* error) {
   ProjectSettings::Get();  // layers and tags must exist before a template names them
   auto prefab = std::make_shared<Prefab>();
-  try {
-    json j = json::parse(text);
-    ParseNode(j, "", prefab->root_, prefab->objectCount_);
-    CheckNode(prefab->root_, prefab->root_, "");
-  } catch (const json::parse_error& e) {
-    if (error) *error = sourceName + ": not valid JSON: " + e.what();
+  JsonText parsed = JsonText::Parse(text);
+  if (!parsed.ok()) {
+    if (error) {
+      *error = sourceName + ": ";
+      if (!parsed.badNumber.empty()) *error += Locate(parsed.value, parsed.badNumber) + ": ";
+      *error += parsed.error;
+    }
     return nullptr;
+  }
+  try {
+    ParseNode(parsed.value, "", prefab->root_, prefab->objectCount_);
+    CheckNode(prefab->root_, prefab->root_, "");
   } catch (const ContentError& e) {
     if (error) *error = sourceName + ": " + e.message;
     return nullptr;

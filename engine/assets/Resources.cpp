@@ -7,7 +7,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/trace/Log.h"
@@ -43,7 +45,13 @@ struct State {
             error = source + ": field \"color\": expected numbers";
             return nullptr;
           }
-          f[i] = static_cast<float>(c->at(i).asNumber());
+          double d = c->at(i).asNumber();
+          if (!codec::FitsFloat(d)) {
+            error = source + ": field \"color\": element " + std::to_string(i) + ": " +
+                    codec::FloatRangeError(d);
+            return nullptr;
+          }
+          f[i] = static_cast<float>(d);
         }
         m->color = {f[0], f[1], f[2], f[3]};
       }
@@ -146,11 +154,17 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
 
   std::shared_ptr<Asset> asset;
   std::string error;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  JsonText parsed = JsonText::Parse(text);
+  nlohmann::json& j = parsed.value;
   if (j.is_object() && j.contains("asset")) {
     std::string kind = j["asset"].is_string() ? j["asset"].get<std::string>() : std::string();
     auto loader = s.loaders.find(kind);
-    if (loader == s.loaders.end()) {
+    if (!parsed.badNumber.empty()) {
+      error = file + ": field \"" + parsed.badNumber.front() + "\"";
+      for (size_t i = 1; i < parsed.badNumber.size(); ++i)
+        error += ": element " + parsed.badNumber[i];
+      error += ": " + parsed.error;
+    } else if (loader == s.loaders.end()) {
       error = file + ": field \"asset\": unknown asset kind \"" + kind + "\"";
     } else {
       JsonFieldSource data(std::move(j));

@@ -17,7 +17,8 @@ class FieldSource;
 class Resources {
  public:
   /// The assets folder: $HOTBONE_ASSETS, else $HOTBONE_SOURCE_DIR/assets, else the folder set
-  /// by SetRoot (the executable sets the one it was built with), else ./assets.
+  /// by SetRoot (the executable's own: beside it when installed, else its source tree), else
+  /// ./assets. The one answer for every loader, animator controllers included.
   static const std::string& Root();
   static void SetRoot(std::string root);
 

@@ -28,8 +28,9 @@ class ScriptedPointerSource final : public PointerSource {
     int64_t frame;
     PointerEvent event;
   };
-  std::vector<Timed> events_;  // sorted by frame, stable
+  std::vector<Timed> events_;  // from next_ on: sorted by frame (stable) unless unsorted_
   size_t next_ = 0;
+  bool unsorted_ = false;
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -91,6 +93,31 @@ fs::path MoveAside(const fs::path& file) {
   return aside;
 }
 
+// Whether this user may change `p` (`mode` as for access(2)). Root passes access(2) whatever
+// the permissions, so a file or directory that nobody may write counts as read-only too: its
+// owner made it so on purpose, and saving into it anyway would override that choice.
+bool MayWrite(const fs::path& p, int mode) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(p.c_str(), mode) == 0;
+}
+
+// SQLite file URIs keep '?', '#' and '%' for themselves.
+std::string FileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (char c : file.string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Db {
@@ -105,13 +132,31 @@ struct SqlitePrefStore::Db {
   }
 
   /// Opens, validates and loads `file` into `values`, creating the schema in a new file.
-  Problem Open(const fs::path& file, PrefMap& values);
+  /// `readOnly` loads only, leaving the file and its directory exactly as they are.
+  Problem Open(const fs::path& file, PrefMap& values, bool readOnly);
   /// Runs a reset-ready write statement; logs a failure.
   void Run(sqlite3_stmt* stmt, const fs::path& file, std::string_view what);
 };
 
-Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values) {
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool readOnly) {
+  int rc;
+  if (!readOnly) {
+    rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // A plain read-only open of a WAL file wants to create its shared-memory index beside it.
+    // Without a leftover log there is nothing it would add, so the file is read as immutable;
+    // with one, the log holds the latest values and the plain open is tried first.
+    std::error_code ec;
+    fs::path wal = WithSuffix(file, "-wal");
+    bool log = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+    rc = log ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) : SQLITE_CANTOPEN;
+    if (rc != SQLITE_OK) {
+      sqlite3_close(db);
+      db = nullptr;
+      std::string uri = FileUri(file) + "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+  }
   if (rc != SQLITE_OK) return Classify(db, rc);
   sqlite3_busy_timeout(db, 2000);
   // Until the file proves healthy, closing must not checkpoint a leftover log into it:
@@ -159,6 +204,7 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values) {
     if (rc != SQLITE_DONE) return Classify(db, rc);
   }
 
+  if (readOnly) return {};
   // SQLite quietly opens write-protected files read-only; the values above still count.
   if (sqlite3_db_readonly(db, "main") == 1) return {OpenResult::kUnwritable, "file is read-only"};
 
@@ -208,16 +254,24 @@ void SqlitePrefStore::Open() {
   std::error_code ec;
   fs::path dir = path_.parent_path();
   fs::create_directories(dir, ec);
-  if (ec || ::access(dir.c_str(), W_OK | X_OK) != 0) {
-    Log::Error("prefs: cannot create or write " + dir.string() + (ec ? ": " + ec.message() : "") +
+  if (ec) {
+    Log::Error("prefs: cannot create " + dir.string() + ": " + ec.message() +
                "; progress will not be saved");
+    return;
+  }
+  bool fileExists = fs::exists(path_, ec);
+  const char* readOnly = !MayWrite(dir, W_OK | X_OK)                   ? "directory is read-only"
+                         : fileExists && !MayWrite(path_, R_OK | W_OK) ? "file is read-only"
+                                                                       : nullptr;
+  if (readOnly) {
+    OpenReadOnly(fileExists, readOnly);
     return;
   }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto db = std::make_unique<Db>();
     PrefMap loaded;
-    Problem p = db->Open(path_, loaded);
+    Problem p = db->Open(path_, loaded, false);
     if (p.result == OpenResult::kOk) {
       values_ = std::move(loaded);
       db_ = std::move(db);
@@ -238,6 +292,30 @@ void SqlitePrefStore::Open() {
     }
     Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason + ") moved to " +
                aside.string() + "; starting from defaults");
+  }
+}
+
+void SqlitePrefStore::OpenReadOnly(bool fileExists, const char* why) {
+  // The saved progress still counts; only saving is off, and that is said once, here.
+  std::string where = path_.string() + ": " + why;
+  if (!fileExists) {
+    Log::Error("prefs: cannot save to " + where + "; progress will not be saved");
+    return;
+  }
+  Db db;
+  PrefMap loaded;
+  Problem p = db.Open(path_, loaded, true);
+  if (p.result == OpenResult::kOk) {
+    values_ = std::move(loaded);
+    Log::Error("prefs: cannot save to " + where + "; saved progress loaded, but progress will " +
+               "not be saved");
+  } else if (p.result == OpenResult::kDamaged) {
+    // Moving it aside would write where the user said not to.
+    Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason + ") left as it is (" +
+               why + "); starting from defaults; progress will not be saved");
+  } else {
+    Log::Error("prefs: cannot read " + path_.string() + ": " + p.reason + " (" + why +
+               "); starting from defaults; progress will not be saved");
   }
 }
 

@@ -13,9 +13,10 @@ namespace engine {
 /// crash or power loss right after it keeps the value.
 ///
 /// Opening never fails: a damaged file (not a database, failed integrity check, foreign
-/// schema) is logged, renamed to "<file>.damaged-<n>" and replaced by a fresh one; a
-/// directory or file that cannot be written is logged and the store keeps its values
-/// in memory only (durable() reads false).
+/// schema) is logged, renamed to "<file>.damaged-<n>" and replaced by a fresh one. A
+/// directory or file that cannot be written (or that nobody may write, which holds even for
+/// root) is logged once; its saved values are loaded without changing anything on disk and
+/// later writes stay in memory only (durable() reads false).
 class SqlitePrefStore final : public PrefStore {
  public:
   static constexpr std::string_view kFileName = "prefs.sqlite";
@@ -40,6 +41,7 @@ class SqlitePrefStore final : public PrefStore {
  private:
   struct Db;
   void Open();
+  void OpenReadOnly(bool fileExists, const char* why);
 
   std::filesystem::path path_;
   PrefMap values_;

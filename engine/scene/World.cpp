@@ -141,6 +141,12 @@ void World::ForEachRunning(Fn&& fn) {
 }
 
 void World::Step(float rawDelta) {
+  // After the quit hook the game has torn down what its hooks rely on: no frame follows it,
+  // only the destruction that the quit hooks asked for.
+  if (quitting_) {
+    FlushDestroyed();
+    return;
+  }
   time_.BeginFrame(rawDelta);
   auto tick = [this](Phase phase, float dt) {
     auto& list = systems_[static_cast<int>(phase)];

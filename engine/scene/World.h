@@ -98,14 +98,15 @@ class World {
   const WallClock& wallClock() const { return clock_ ? *clock_ : systemClock_; }
   /// Not owned; none restores the machine's clock.
   void SetWallClock(const WallClock* clock) { clock_ = clock; }
-  /// Runs one frame with this raw delta (seconds).
+  /// Runs one frame with this raw delta (seconds). Once the world is quitting, only the
+  /// deferred destruction runs.
   void Step(float rawDelta = Time::kHeadlessDelta);
   void AddSystem(Phase phase, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
   void AddObserver(WorldObserver* observer);
   void RemoveObserver(WorldObserver* observer);
 
-  /// Sends the quit hook to every component once.
+  /// Sends the quit hook to every component once; later frames do not run.
   void Quit();
   bool quitting() const { return quitting_; }
 

@@ -1,5 +1,6 @@
 #include "engine/trace/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,7 @@ Trace& Trace::Global() {
 
 bool Trace::Open(const std::string& path) {
   Close();
+  writeError_ = 0;
   if (path == "-") {
     file_ = stdout;
     ownsFile_ = false;
@@ -30,14 +32,29 @@ void Trace::Capture() {
   lines_.clear();
 }
 
-void Trace::Close() {
-  if (file_ && ownsFile_)
-    std::fclose(file_);
-  else if (file_)
-    std::fflush(file_);
+void Trace::NoteWrite(bool ok) {
+  // The first failure is the one worth reporting; later ones usually follow from it.
+  if (!ok && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+}
+
+bool Trace::Flush() {
+  if (file_) {
+    errno = 0;
+    NoteWrite(std::fflush(file_) == 0);
+  }
+  return writeError_ == 0;
+}
+
+bool Trace::Close() {
+  Flush();
+  if (file_ && ownsFile_) {
+    errno = 0;
+    NoteWrite(std::fclose(file_) == 0);
+  }
   file_ = nullptr;
   ownsFile_ = false;
   capturing_ = false;
+  return writeError_ == 0;
 }
 
 TraceRecord Trace::Record(std::string_view kind) {
@@ -59,7 +76,8 @@ void Trace::Finish() {
   if (capturing_) lines_.push_back(line_);
   if (file_) {
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), file_);
+    errno = 0;
+    NoteWrite(std::fwrite(line_.data(), 1, line_.size(), file_) == line_.size());
   }
 }
 

@@ -36,12 +36,18 @@ class Trace {
  public:
   static Trace& Global();
 
-  /// Writes to a file ("-" = standard output). Returns false when it cannot be opened.
+  /// Writes to a file ("-" = standard output), replacing what it held. Returns false when it
+  /// cannot be opened.
   bool Open(const std::string& path);
   /// Keeps lines in memory instead (tests).
   void Capture();
-  void Close();
+  /// Pushes buffered lines to the file. False once any write has failed.
+  bool Flush();
+  /// Flushes and closes. False when any line since Open failed to reach the file.
+  bool Close();
   bool enabled() const { return file_ != nullptr || capturing_; }
+  /// The errno of the first failed write since Open, 0 while every write has succeeded.
+  int writeError() const { return writeError_; }
 
   /// Frame number and game time come from here; without it both read 0.
   void SetTime(const Time* time) { time_ = time; }
@@ -56,10 +62,12 @@ class Trace {
  private:
   friend class TraceRecord;
   void Finish();
+  void NoteWrite(bool ok);
 
   FILE* file_ = nullptr;
   bool ownsFile_ = false;
   bool capturing_ = false;
+  int writeError_ = 0;
   const Time* time_ = nullptr;
   std::string line_;
   std::vector<std::string> lines_;

@@ -1,72 +1,177 @@
+// The executable from outside, as a user runs it: exit codes, messages, and which files a run
+// may touch.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "app/SimOptions.h"
+#include "RunHotbone.h"
 
 namespace fs = std::filesystem;
 
+extern char** environ;
+
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int RunHotbone(const std::string& args) {
-  std::string cmd = std::string(HOTBONE_EXE) + " " + args + " >/dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
-
-TEST(SimOptions, ParsesFlagsAndRejectsBadArguments) {
-  std::string error;
-  auto o = SimOptions::Parse({"sim", "--seed", "7", "--frames", "30", "--trace", "-"}, error);
-  ASSERT_TRUE(o) << error;
-  EXPECT_EQ(o->mode, SimOptions::Mode::Sim);
-  EXPECT_EQ(o->seed, 7u);
-  EXPECT_EQ(o->frames, 30);
-  EXPECT_EQ(o->tracePath, "-");
-  EXPECT_EQ(SimOptions::Parse({}, error)->mode, SimOptions::Mode::Play);
-  for (std::vector<std::string> bad : {std::vector<std::string>{"sim", "--frames", "-1"},
-                                       {"sim", "--frames", "3x"},
-                                       {"sim", "--seed"},
-                                       {"sim", "--bogus", "1"},
-                                       {"sim", "--data-dir", ""},
-                                       {"play"}}) {
-    EXPECT_FALSE(SimOptions::Parse(bad, error)) << bad.back();
-    EXPECT_FALSE(error.empty());
-  }
-}
+constexpr const char* kInput =
+    R"([{"frame":20,"op":"down","x":540,"y":700},{"frame":40,"op":"up","x":540,"y":700}])";
 
 TEST(Sim, SameSeedAndInputWriteIdenticalTraces) {
-  fs::path dir = fs::temp_directory_path() / ("hb_sim_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "input.json")
-      << R"([{"frame":20,"op":"down","x":540,"y":700},{"frame":40,"op":"up","x":540,"y":700}])";
-  std::string common = "sim --seed 5 --frames 120 --input " + (dir / "input.json").string();
-  ASSERT_EQ(RunHotbone(common + " --trace " + (dir / "a.jsonl").string()), 0);
-  ASSERT_EQ(RunHotbone(common + " --trace " + (dir / "b.jsonl").string()), 0);
+  ScratchDir dir("hb_sim_replay");
+  std::ofstream(dir / "input.json") << kInput;
+  std::string common = "sim --seed 5 --frames 120 --input " + dir / "input.json";
+  ASSERT_EQ(RunHotbone(common + " --trace " + dir / "a.jsonl").code, 0);
+  ASSERT_EQ(RunHotbone(common + " --trace " + dir / "b.jsonl").code, 0);
   std::string a = Slurp(dir / "a.jsonl");
   EXPECT_NE(a.find(R"("kind":"level","level":1,"template":1)"), std::string::npos) << a;
   EXPECT_EQ(a, Slurp(dir / "b.jsonl"));
-  EXPECT_EQ(RunHotbone("sim --frames nope"), 2);
-  std::ofstream(dir / "bad.json") << R"([{"frame":1,"op":"tap","x":0,"y":0}])";
-  EXPECT_EQ(RunHotbone("sim --input " + (dir / "bad.json").string()), 2);
-  fs::remove_all(dir);
 }
 
 TEST(Sim, DataDirKeepsProgressAcrossRuns) {
-  fs::path dir = fs::temp_directory_path() / ("hb_simdata_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  ASSERT_EQ(RunHotbone("sim --frames 2 --data-dir " + dir.string()), 0);
-  EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
-  fs::remove_all(dir);
+  ScratchDir dir("hb_sim_data");
+  ASSERT_EQ(RunHotbone("sim --frames 2 --data-dir " + dir / "d").code, 0);
+  EXPECT_TRUE(fs::exists(dir / "d/prefs.sqlite"));
 }
+
+// Zero frames quits before anything has started: nothing may run after the quit.
+TEST(Sim, ZeroFramesIsARun) {
+  ScratchDir dir("hb_sim_zero");
+  RunResult sim = RunHotbone("sim --frames 0 --trace " + dir / "t.jsonl");
+  EXPECT_EQ(sim.code, 0) << sim.output;
+  EXPECT_NE(Slurp(dir / "t.jsonl").find(R"("kind":"level")"), std::string::npos);
+  RunResult play = RunHotbone("--frames 0 --data-dir " + dir / "d");
+  EXPECT_EQ(play.code, 0) << play.output;
+  EXPECT_NE(play.output.find("0 frames"), std::string::npos) << play.output;
+}
+
+TEST(Sim, HelpExitsZero) {
+  for (const char* args : {"--help", "-h", "sim --help"}) {
+    RunResult r = RunHotbone(args);
+    EXPECT_EQ(r.code, 0) << args;
+    EXPECT_NE(r.output.find("Usage: hotbone"), std::string::npos) << r.output;
+  }
+}
+
+// A refused run changes no file: not the previous trace, not the script, not the saved store.
+TEST(Sim, RefusedRunsExitTwoAndTouchNoFile) {
+  ScratchDir dir("hb_sim_refused");
+  std::ofstream(dir / "input.json") << kInput;
+  std::ofstream(dir / "bad.json") << R"([{"frame":1,"op":"down","x":1,)";
+  std::ofstream(dir / "old.jsonl") << "{\"previous\":\"trace\"}\n";
+  fs::create_directories(dir / "scripts");
+  ASSERT_EQ(RunHotbone("sim --frames 2 --data-dir " + dir / "D").code, 0);
+  const std::vector<std::string> kept = {dir / "input.json", dir / "old.jsonl",
+                                         dir / "D/prefs.sqlite"};
+  std::vector<std::string> before;
+  for (const auto& f : kept) before.push_back(Slurp(f));
+  ASSERT_FALSE(before[2].empty());
+
+  const std::string trace = " --trace " + dir / "old.jsonl";
+  struct Case {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"sim --input " + dir / "scripts" + trace, "is a directory"},
+      {"sim --input " + dir / "missing.json" + trace, "No such file or directory"},
+      {"sim --input " + dir / "bad.json" + trace, "not valid JSON: parse error at line 1"},
+      {"sim --input /dev/zero" + trace, "is not a regular file"},
+      {"sim --frames -1" + trace, "usage: hotbone sim"},
+      {"sim --bogus" + trace, "usage: hotbone sim"},
+      {"--input " + dir / "input.json" + trace, "is an option of \"hotbone sim\""},
+      {"sim --input " + dir / "input.json" + " --trace " + dir / "input.json",
+       "is the input script"},
+      {"sim --input " + dir / "input.json" + " --trace " + dir.path().string() + "/./input.json",
+       "is the input script"},
+      {"sim --trace " + dir / "D/prefs.sqlite" + " --data-dir " + dir / "D",
+       "inside the data directory"},
+      {"sim --trace " + dir / "D/prefs.sqlite-wal" + " --data-dir " + dir / "D/",
+       "inside the data directory"},
+      {"sim --data-dir " + dir / "old.jsonl", "not a directory"},
+      {"sim --trace " + dir / "nowhere/t.jsonl" + " --data-dir " + dir / "fresh",
+       "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunHotbone(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(Slurp(kept[i]), before[i]) << c.args;
+  }
+  EXPECT_FALSE(fs::exists(dir / "fresh"));
+  EXPECT_FALSE(fs::exists(dir / "D/prefs.sqlite-wal"));
+}
+
+TEST(Sim, AFailedTraceWriteIsAFailure) {
+  RunResult r = RunHotbone("sim --frames 30 --trace /dev/full");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("writing the trace to /dev/full failed: No space left on device"),
+            std::string::npos)
+      << r.output;
+}
+
+// Asked to stop, a run keeps what it traced: whole lines, flushed, and it still ends by the
+// signal so that the caller sees why.
+TEST(Sim, StopSignalsFlushTheTrace) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    ScratchDir dir("hb_sim_signal");
+    std::string trace = dir / "t.jsonl";
+    std::vector<std::string> args = {HOTBONE_EXE, "sim", "--frames", "100000000", "--trace", trace};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, HOTBONE_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    // The trace is opened after the handlers are in place; its existence is the cue.
+    int status = 0;
+    pid_t ended = 0;
+    while (!fs::exists(trace) && (ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(ended, 0) << "ended before it was asked to stop, status " << status;
+    ::kill(pid, sig);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    std::string text = Slurp(trace);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text.find(R"("kind":"level")"), std::string::npos) << text;
+  }
+}
+
+// The executable finds the assets beside itself first, and $HOTBONE_ASSETS overrides that.
+TEST(Sim, AssetsBesideTheBinaryComeFirstAndTheEnvironmentOverrides) {
+  ScratchDir dir("hb_sim_assets");
+  fs::create_directories(dir / "bin");
+  fs::copy_file(HOTBONE_EXE, dir / "bin/hotbone");
+  // An installed copy without the main scene: a run that uses it cannot start.
+  fs::create_directories(dir / "share/hotbone/assets");
+  fs::copy(std::string(HOTBONE_SOURCE_DIR) + "/assets", dir / "share/hotbone/assets",
+           fs::copy_options::recursive);
+  fs::remove(dir / "share/hotbone/assets/Scenes/Main.json");
+
+  // The test runner points HOTBONE_SOURCE_DIR at the source tree; a user's shell does not.
+  const std::string user = "env -u HOTBONE_SOURCE_DIR ";
+  RunResult installed = RunHotbone("sim --frames 1", user, dir / "bin/hotbone");
+  EXPECT_EQ(installed.code, 1) << installed.output;
+  EXPECT_NE(installed.output.find(dir / "share/hotbone/assets/Scenes/Main.json"), std::string::npos)
+      << installed.output;
+
+  RunResult overridden = RunHotbone(
+      "sim --frames 1", user + "HOTBONE_ASSETS=" HOTBONE_SOURCE_DIR "/assets", dir / "bin/hotbone");
+  EXPECT_EQ(overridden.code, 0) << overridden.output;
+
+  RunResult missing =
+      RunHotbone("sim --frames 1", user + "HOTBONE_ASSETS=" + dir / "nowhere", dir / "bin/hotbone");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.output.find("no assets folder at " + dir / "nowhere"), std::string::npos)
+      << missing.output;
+}
+
+}  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/animation/AssetsRoot.h"
 #include "engine/assets/Resources.h"
 
 using namespace engine;
@@ -72,6 +71,9 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
        "unknown field"},
       {R"("from": ["b"])", R"("from": "b")", "transitions[1].from", "expected \"any\""},
       {"\"rig\": \"Humanoid\",", "\"rig\": \"Humanoid\"", "not valid JSON", ""},
+      {R"("time": 0.2)", R"("time": 1e400)", "states[1].events[0].time", "number out of range"},
+      {R"("amplitude": 5)", R"("amplitude": 1e39)", "states[0].channels[0].sine.amplitude",
+       "number out of range for a float"},
   };
   for (const Case& c : cases) {
     auto r = AnimatorController::Parse(Replace(kValid, c.from, c.to), "Animator/Test.json");
@@ -81,7 +83,7 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
   }
 }
 
-TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
+TEST(AnimatorControllerTest, LoadReadsTheResourceRootOnceAndReportsTheFile) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("hb_anim_" + std::to_string(::getpid()));
   fs::create_directories(dir / "Animator");
@@ -92,7 +94,7 @@ TEST(AnimatorControllerTest, LoadReadsTheAssetsRootOnceAndReportsTheFile) {
     ScopedEnv env("HOTBONE_ASSETS", dir.string());
     Resources::SetRoot("");  // look at the environment again
     AnimatorController::ClearCache();
-    EXPECT_EQ(AssetsRoot(), dir.string());
+    EXPECT_EQ(Resources::Root(), dir.string());
 
     auto first = AnimatorController::Load("Animator/Good");
     ASSERT_TRUE(first) << first.error;

@@ -147,6 +147,20 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
       {R"({"name":"R","position":[1,2]})", "field \"position\": expected [x, y, z]"},
       {R"({"name":"R","children":[{"tag":"player"}]})", "needs a \"name\""},
       {R"({"name": )", "T.json: not valid JSON"},
+      {R"({"name":"R","components":[{"type":"Holder","count":1e30}]})",
+       "field \"count\": number out of range for a 32-bit integer"},
+      // Numbers beyond a double stop the parser; beyond a float they would become infinite.
+      {R"({"name":"R","children":[{"name":"C"},{"name":"D","components":[{"type":"Target"},
+          {"type":"Holder","speed":1e400}]}]})",
+       "T.json: object \"R/D\": component Holder: field \"speed\": number out of range (1e400)"},
+      {R"({"name":"R","position":[0,0,-1e400],"children":[{"name":"C","scale":[1e999,1,1]}]})",
+       "T.json: object \"R\": field \"position\": element 2: number out of range (-1e400)"},
+      {R"({"name":"R","components":[{"type":"Holder","speed":1e39}]})",
+       "object \"R\": component Holder: field \"speed\": number out of range for a float"},
+      {R"({"name":"R","components":[{"type":"Holder","offset":[0,-3.5e38,0]}]})",
+       "field \"offset\": expected [x, y, z], element 1: number out of range for a float"},
+      {R"({"name":"R","children":[{"name":"C","rotation":[0,1e39,0]}]})",
+       "object \"R/C\": field \"rotation\": element 1: number out of range for a float"},
   };
   for (const auto& c : cases) {
     std::string error = Error(c.text);
@@ -177,4 +191,13 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
       Resources::lastError().find("Broken.json: object \"B\": component Holder: field \"flag\""),
       std::string::npos)
       << Resources::lastError();
+  for (const char* n : {"1e400", "1e39"}) {
+    std::ofstream(dir_ / "Material" / "hot.json")
+        << R"({"asset":"Material","color":[1,)" << n << "," << n << "]}";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::Load("Material/hot"), nullptr);
+    EXPECT_NE(Resources::lastError().find("hot.json: field \"color\": element 1: number out of "),
+              std::string::npos)
+        << Resources::lastError();
+  }
 }

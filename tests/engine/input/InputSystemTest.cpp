@@ -93,5 +93,28 @@ TEST(ScreenTest, WorldServiceOrHeadlessDefault) {
   EXPECT_FLOAT_EQ(Screen::Of(&world).aspect(), 1920.0f / 1080.0f);
 }
 
+// Ties keep the order they were added in, also for events added after polling began; events
+// added for a frame already past come with the next poll.
+TEST(ScriptedPointerSourceTest, OrdersByFrameKeepingTiesAndLateAdditions) {
+  ScriptedPointerSource s;
+  s.Up(3, {3, 0}).Down(1, {1, 0}).Move(3, {3, 1}).Move(2, {2, 0}).Down(3, {3, 2});
+  std::vector<PointerEvent> out;
+  auto xs = [&out] {
+    std::vector<Vec2> v;
+    for (const auto& e : out) v.push_back(e.position);
+    out.clear();
+    return v;
+  };
+  s.Poll(2, out);
+  EXPECT_EQ(xs(), (std::vector<Vec2>{{1, 0}, {2, 0}}));
+  s.Move(9, {9, 0}).Move(1, {1, 1}).Up(3, {3, 3});
+  s.Poll(3, out);
+  EXPECT_EQ(xs(), (std::vector<Vec2>{{1, 1}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}));
+  EXPECT_FALSE(s.finished());
+  s.Poll(9, out);
+  EXPECT_EQ(xs(), (std::vector<Vec2>{{9, 0}}));
+  EXPECT_TRUE(s.finished());
+}
+
 }  // namespace
 }  // namespace engine

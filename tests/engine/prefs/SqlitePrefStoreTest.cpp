@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/prefs/SqlitePrefStore.h"
@@ -253,6 +254,47 @@ TEST_F(SqlitePrefStoreTest, UnwritableDirectoryFallsBackToMemory) {
   EXPECT_TRUE(Log::Contains((dir.path() / "blocker" / "hotbone").string()));
   store.SetInt("GAME_LEVELID", 2);
   EXPECT_EQ(store.GetInt("GAME_LEVELID", 1), 2);
+}
+
+// Read-only by permission bits, which hold for root too: saved progress loads, nothing on disk
+// changes, and the one log line says it will not be saved.
+TEST_F(SqlitePrefStoreTest, ReadOnlyDirectoryOrFileLoadsProgressAndSaysOnceItCannotSave) {
+  struct Case {
+    const char* name;
+    bool directory;  // else the file
+  };
+  for (const Case& c : {Case{"read-only directory", true}, Case{"read-only file", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir where;
+    fs::path data = where.path() / "data";
+    {
+      SqlitePrefStore writer(data);
+      writer.SetInt("GAME_LEVELID", 4);
+      writer.SetInt("GAME_GOLDNUM", 315);
+    }
+    const fs::path locked = c.directory ? data : data / "prefs.sqlite";
+    fs::permissions(locked,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    Log::ClearRecent();
+    {
+      SqlitePrefStore store(data);
+      EXPECT_FALSE(store.durable());
+      EXPECT_EQ(store.GetInt("GAME_LEVELID", 1), 4);
+      EXPECT_EQ(store.GetInt("GAME_GOLDNUM"), 315);
+      store.SetInt("GAME_LEVELID", 5);
+      store.SetInt("GAME_LEVELID", 6);
+      EXPECT_EQ(store.GetInt("GAME_LEVELID", 1), 6);
+    }
+    int notices = 0;
+    for (const auto& line : Log::Recent()) notices += line.find("not be saved") != line.npos;
+    EXPECT_EQ(notices, 1);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite"});
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(RawRead(data / "prefs.sqlite", "GAME_LEVELID"), 4);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class Probe : public Component {
   void LateUpdate() override { gLog.push_back(tag_ + ".LateUpdate"); }
   void OnDisable() override { gLog.push_back(tag_ + ".OnDisable"); }
   void OnDestroy() override { gLog.push_back(tag_ + ".OnDestroy"); }
+  void OnApplicationQuit() override { gLog.push_back(tag_ + ".OnApplicationQuit"); }
   bool OnMessage(std::string_view m) override {
     gLog.push_back(tag_ + "." + std::string(m));
     return true;
@@ -55,6 +56,21 @@ TEST_F(SceneTest, HookOrderOverAFrame) {
   gLog.clear();
   world.Step();
   EXPECT_EQ(gLog, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// A run of zero frames quits before anything has started; the singletons a quit tears down
+// must not be reached by a hook afterwards.
+TEST_F(SceneTest, NoFrameHooksRunOnceTheWorldQuits) {
+  world.CreateObject("started")->AddComponent<Probe>("s");
+  world.Step();
+  world.CreateObject("fresh")->AddComponent<Probe>("f");
+  gLog.clear();
+  world.Quit();
+  world.Quit();
+  world.Step();
+  world.Step();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"s.OnApplicationQuit", "f.OnApplicationQuit"}));
+  EXPECT_EQ(world.time().frameCount, 1);
 }
 
 TEST_F(SceneTest, ComponentsCreatedByStartStartBeforeTheirFirstUpdate) {

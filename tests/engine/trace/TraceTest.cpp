@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -28,4 +31,26 @@ TEST(Trace, OneJsonObjectPerLineWithFrameTimeAndKind) {
   t.SetTime(nullptr);
   t.Record("ignored").Int("a", 1);  // off: nothing to write, nothing breaks
   EXPECT_FALSE(t.enabled());
+}
+
+TEST(Trace, ReportsAFailedWriteUntilTheNextOpen) {
+  Trace& t = Trace::Global();
+  ASSERT_TRUE(t.Open("/dev/full"));
+  t.Record("a").Int("n", 1);
+  EXPECT_FALSE(t.Close());  // buffered until the close, which is where the device refuses
+  EXPECT_EQ(t.writeError(), ENOSPC);
+
+  std::string path = ::testing::TempDir() + "trace_ok.jsonl";
+  ASSERT_TRUE(t.Open(path));
+  EXPECT_EQ(t.writeError(), 0);
+  t.Record("b").Int("n", 2);
+  EXPECT_TRUE(t.Flush());
+  EXPECT_TRUE(t.Close());
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[128] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(line, "{\"frame\":0,\"time\":0,\"kind\":\"b\",\"n\":2}\n");
+  std::remove(path.c_str());
 }

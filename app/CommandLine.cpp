@@ -1,0 +1,124 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+// Plain decimal digits, at least `min` and within T. CLI11's own conversion takes hexadecimal,
+// wraps "-1" into an unsigned value and clamps overflow; a seed or frame count is never meant
+// that way.
+template <typename T>
+CLI::Validator WholeNumber(T min = std::numeric_limits<T>::min()) {
+  std::string what = min == 0 ? "a whole number of 0 or more" : "a whole number";
+  return CLI::Validator(
+      [min, what](std::string& text) -> std::string {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec == std::errc::result_out_of_range) return "\"" + text + "\" is too large";
+        if (ec != std::errc() || ptr != end || value < min) {
+          return "expected " + what + ", got \"" + text + "\"";
+        }
+        return {};
+      },
+      "", "WholeNumber");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) { return text.empty() ? std::string("needs a value") : std::string(); },
+    "", "NotEmpty");
+
+// Options of every run, in play and in sim: each future one is one line here.
+void AddRunOptions(CLI::App& command, SimOptions& o) {
+  command.add_option("--seed", o.seed, "Seed of the run's one random source")
+      ->type_name("S")
+      ->check(WholeNumber<uint64_t>())
+      ->capture_default_str();
+  command.add_option("--frames", o.frames, "Frames to run, 1/60 s of game time each")
+      ->type_name("F")
+      ->check(WholeNumber<int64_t>(0))
+      ->capture_default_str();
+  command
+      .add_option("--data-dir", o.dataDir,
+                  "Directory of the saved progress (prefs.sqlite); sim without it keeps "
+                  "progress in memory")
+      ->type_name("D")
+      ->check(kNotEmpty);
+}
+
+// Options of scripted, traced runs.
+void AddSimOptions(CLI::App& sim, SimOptions& o) {
+  sim.add_option("--trace", o.tracePath,
+                 "Write the trace, one JSON object per line, to FILE "
+                 "(- for standard output)")
+      ->type_name("FILE")
+      ->check(kNotEmpty);
+  sim.add_option("--input", o.inputPath, "Pointer script: a JSON list of pointer events")
+      ->type_name("SCRIPT.json")
+      ->check(kNotEmpty);
+}
+
+std::string UsageLine(const CLI::App& command, const CLI::App& root) {
+  std::string help = &command == &root ? command.help() : command.help(root.get_name());
+  const std::string key = "Usage: ";
+  size_t at = help.find(key);
+  if (at == std::string::npos) return {};
+  at += key.size();
+  return "usage: " + help.substr(at, help.find('\n', at) - at);
+}
+
+// "--trace" given without "sim": say where it belongs instead of only that it was unexpected.
+std::string Misplaced(const std::vector<std::string>& args, const CLI::App& root,
+                      const CLI::App& sub) {
+  for (const std::string& a : args) {
+    std::string name = a.substr(0, a.find('='));
+    if (name.rfind("--", 0) != 0 || root.get_option_no_throw(name)) continue;
+    if (sub.get_option_no_throw(name)) {
+      return "\n" + name + " is an option of \"" + root.get_name() + " " + sub.get_name() + "\"";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine out;
+  SimOptions& o = out.options;
+  CLI::App app("Hot Bone: pass the bone before the dog catches you.", "hotbone");
+  app.footer(
+      "Exit status: 0 when the run ends, 1 when it fails while running, 2 for a bad argument "
+      "or input file.");
+  AddRunOptions(app, o);
+  CLI::App* sim = app.add_subcommand(
+      "sim", "Run headless and scripted, writing a trace; the same seed and input replay it");
+  AddRunOptions(*sim, o);
+  AddSimOptions(*sim, o);
+
+  std::vector<const char*> argv{"hotbone"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    out.action = Action::kHelp;
+    out.text = sim->parsed() ? sim->help(app.get_name()) : app.help();
+    return out;
+  } catch (const CLI::ParseError& e) {
+    const CLI::App& failed = sim->parsed() ? *sim : app;
+    out.action = Action::kRefuse;
+    std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+      // CLI11 lists the extras last to first; say them as they were typed.
+      what = "unexpected argument";
+      for (const std::string& extra : failed.remaining()) what += " \"" + extra + "\"";
+    }
+    out.text = what + (sim->parsed() ? "" : Misplaced(args, app, *sim)) + "\n" +
+               UsageLine(failed, app) + "\nRun \"" + (sim->parsed() ? "hotbone sim" : "hotbone") +
+               " --help\" for the options.";
+    return out;
+  }
+  o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;
+  return out;
+}

@@ -1,0 +1,105 @@
+#include "engine/assets/JsonText.h"
+
+#include <string>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Follows the parser's position as keys and list indices, to say where a number overflowed.
+class Locator final : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& k) override {
+    frames_.back().key = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) override {
+    if (e.id == 406) {
+      for (const Frame& f : frames_) path.push_back(f.array ? std::to_string(f.index) : f.key);
+      badToken = token;
+      end = position;
+    }
+    return false;
+  }
+
+  std::vector<std::string> path;
+  std::string badToken;
+  size_t end = 0;
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index = 0;
+    std::string key;
+  };
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    return true;
+  }
+  bool Open(bool array) {
+    frames_.push_back(Frame{array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return Value();
+  }
+  std::vector<Frame> frames_;
+};
+
+// nlohmann prefixes its messages with "[json.exception.<kind>.<id>] ".
+std::string Message(const json::exception& e) {
+  std::string what = e.what();
+  size_t close = what.find("] ");
+  return close == std::string::npos ? what : what.substr(close + 2);
+}
+
+}  // namespace
+
+JsonText JsonText::Parse(std::string_view input) {
+  JsonText out;
+  std::string text;  // a copy only once a number has to be blanked out
+  for (;;) {
+    std::string_view current = text.empty() ? input : std::string_view(text);
+    try {
+      out.value = json::parse(current);
+      return out;
+    } catch (const json::parse_error& e) {
+      out.value = json();
+      out.error = "not valid JSON: " + Message(e);
+      out.badNumber.clear();
+      return out;
+    } catch (const json::out_of_range&) {
+      // Find where, then parse the rest with the number as null: the first one is reported.
+      Locator where;
+      json::sax_parse(current, &where);
+      size_t at = where.badToken.empty() ? std::string_view::npos
+                                         : current.rfind(where.badToken, where.end);
+      if (at == std::string_view::npos) {
+        out.error = "number out of range";
+        return out;
+      }
+      if (out.badNumber.empty()) {
+        out.badNumber = where.path;
+        out.error = "number out of range (" + where.badToken + ")";
+      }
+      if (text.empty()) text = std::string(input);
+      text.replace(at, where.badToken.size(), "null");
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
+  CommandLine sim = CommandLine::Parse({"sim", "--seed", "18446744073709551615", "--frames=0",
+                                        "--data-dir", "d", "--trace", "-", "--input", "in.json"});
+  ASSERT_EQ(sim.action, Action::kRun) << sim.text;
+  EXPECT_EQ(sim.options.mode, SimOptions::Mode::Sim);
+  EXPECT_EQ(sim.options.seed, 18446744073709551615u);
+  EXPECT_EQ(sim.options.frames, 0);
+  EXPECT_EQ(sim.options.dataDir, "d");
+  EXPECT_EQ(sim.options.tracePath, "-");
+  EXPECT_EQ(sim.options.inputPath, "in.json");
+
+  CommandLine play = CommandLine::Parse({"--frames", "0", "--seed", "3", "--data-dir", "d"});
+  ASSERT_EQ(play.action, Action::kRun) << play.text;
+  EXPECT_EQ(play.options.mode, SimOptions::Mode::Play);
+  EXPECT_EQ(play.options.frames, 0);
+  EXPECT_EQ(play.options.seed, 3u);
+  EXPECT_EQ(play.options.dataDir, "d");
+
+  CommandLine none = CommandLine::Parse({});
+  ASSERT_EQ(none.action, Action::kRun);
+  EXPECT_EQ(none.options.mode, SimOptions::Mode::Play);
+  EXPECT_EQ(none.options.frames, 600);
+}
+
+TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
+  struct Case {
+    Args args;
+    const char* usage;
+    bool listsSimOptions;
+  } cases[] = {
+      {{"--help"}, "Usage: hotbone [OPTIONS] [SUBCOMMAND]", false},
+      {{"-h"}, "Usage: hotbone [OPTIONS] [SUBCOMMAND]", false},
+      {{"sim", "--frames", "5", "-h"}, "Usage: hotbone sim [OPTIONS]", true},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = CommandLine::Parse(c.args);
+    ASSERT_EQ(line.action, Action::kHelp) << c.args.back();
+    EXPECT_NE(line.text.find(c.usage), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("--frames"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("--trace") != std::string::npos, c.listsSimOptions) << line.text;
+  }
+}
+
+TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
+  struct Case {
+    Args args;
+    const char* reason;
+  } cases[] = {
+      {{"sim", "--frames", "-1"}, "--frames: expected a whole number of 0 or more, got \"-1\""},
+      {{"sim", "--frames", "3x"}, "got \"3x\""},
+      {{"sim", "--frames", "1e3"}, "got \"1e3\""},
+      {{"sim", "--frames", "0x10"}, "got \"0x10\""},
+      {{"sim", "--frames", "99999999999999999999"}, "is too large"},
+      {{"--seed", "-1"}, "--seed: expected a whole number"},
+      {{"--seed", "18446744073709551616"}, "is too large"},
+      {{"sim", "--seed"}, "--seed"},
+      {{"sim", "--frames", "1", "--frames", "2"}, "--frames"},
+      {{"sim", "--data-dir", ""}, "--data-dir: needs a value"},
+      {{"sim", "--trace", ""}, "--trace: needs a value"},
+      {{"sim", "--bogus", "1"}, "unexpected argument \"--bogus\" \"1\""},
+      {{"sim", "extra"}, "unexpected argument \"extra\""},
+      {{"play"}, "unexpected argument \"play\""},
+      // Sim's options are not silently dropped from a play run.
+      {{"--trace", "t.jsonl"}, "--trace is an option of \"hotbone sim\""},
+      {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = CommandLine::Parse(c.args);
+    EXPECT_EQ(line.action, Action::kRefuse) << c.reason;
+    EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("usage: hotbone"), std::string::npos) << line.text;
+  }
+}
+
+}  // namespace
