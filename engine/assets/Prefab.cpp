@@ -60,14 +60,22 @@ GameObject* FindObject(GameObject* root, std::string_view path) {
 }
 
 // Checks references against the parsed tree while the template is being parsed.
+/// `path` as seen from the template's root, for a reference made inside `scope`.
+std::string Scoped(const std::string& scope, const std::string& path) {
+  if (scope.empty()) return path;
+  if (path.empty() || path == ".") return scope;
+  return scope + "/" + path;
+}
+
 class CheckContext final : public LoadContext {
  public:
-  CheckContext(const PrefabNode* root, std::string* error) : root_(root), error_(error) {}
+  CheckContext(const PrefabNode* root, std::string* error, const std::string& scope)
+      : root_(root), error_(error), scope_(scope) {}
   void RequestObject(std::string path, std::string wanted,
                      std::function<bool(const Component&)> component,
                      std::function<void(GameObject*, Component*)>) override {
     if (!error_->empty()) return;
-    const PrefabNode* node = FindNode(*root_, path);
+    const PrefabNode* node = FindNode(*root_, Scoped(scope_, path));
     if (!node) {
       *error_ = "no object at path \"" + path + "\" in this template";
       return;
@@ -85,6 +93,7 @@ class CheckContext final : public LoadContext {
  private:
   const PrefabNode* root_;
   std::string* error_;
+  const std::string& scope_;
 };
 
 // Resolves references once the copy's whole tree exists.
@@ -92,8 +101,10 @@ class BuildContext final : public LoadContext {
  public:
   void RequestObject(std::string path, std::string, std::function<bool(const Component&)> component,
                      std::function<void(GameObject*, Component*)> assign) override {
-    pending_.push_back({std::move(path), std::move(component), std::move(assign)});
+    pending_.push_back({Scoped(*scope_, path), std::move(component), std::move(assign)});
   }
+  /// References requested from now on start at this node.
+  void SetScope(const std::string& scope) { scope_ = &scope; }
   std::shared_ptr<const Asset> RequestAsset(std::string_view path) override {
     return Resources::Load(path);
   }
@@ -137,6 +148,8 @@ class BuildContext final : public LoadContext {
     std::function<void(GameObject*, Component*)> assign;
   };
   std::vector<Pending> pending_;
+  const std::string* scope_ = &kRootScope;
+  static inline const std::string kRootScope;
 };
 
 void Fail(const std::string& where, const std::string& what) {
@@ -207,16 +220,79 @@ std::string Locate(const json& root, const std::vector<std::string>& path) {
   return where;
 }
 
-void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, size_t& count) {
+// Resource paths of the templates being parsed, innermost last: a template may not hold itself.
+thread_local std::vector<std::string> gIncluding;
+
+size_t CountNodes(const PrefabNode& node) {
+  size_t n = 1;
+  for (const auto& c : node.children) n += CountNodes(c);
+  return n;
+}
+
+// A copy of another template's tree, its references moved to start at `relPath`.
+void Include(const json& j, const std::string& where, const std::string& relPath, PrefabNode& node,
+             size_t& count) {
+  const json& ref = j["template"];
+  if (!ref.is_string()) Fail(where + ": field \"template\"", "expected a resource path");
+  std::string path = ref.get<std::string>();
+  for (const auto& open : gIncluding) {
+    if (open == path)
+      Fail(where + ": field \"template\"", "template \"" + path + "\" holds itself");
+  }
+  gIncluding.push_back(path);
+  std::shared_ptr<const Prefab> nested = Resources::LoadPrefab(path);
+  gIncluding.pop_back();
+  if (!nested) {
+    Fail(where + ": field \"template\"",
+         "cannot load template \"" + path + "\" (" + Resources::lastError() + ")");
+  }
+  node = nested->root();
+  std::function<void(PrefabNode&)> rescope = [&](PrefabNode& n) {
+    for (auto& pc : n.components) pc.scope = Scoped(relPath, pc.scope);
+    for (auto& c : n.children) rescope(c);
+  };
+  rescope(node);
+  count += CountNodes(node);
+}
+
+// A listed component on a node built from a template: changes the first of its type.
+void Override(PrefabNode& node, const ComponentType* type, const json& values,
+              const std::string& scope) {
+  for (auto& pc : node.components) {
+    if (pc.type != type) continue;
+    json merged = static_cast<const JsonFieldSource&>(*pc.values).json();
+    for (auto it = values.begin(); it != values.end(); ++it) merged[it.key()] = it.value();
+    pc.values = std::make_shared<JsonFieldSource>(std::move(merged));
+    return;
+  }
+  node.components.push_back({type, std::make_shared<JsonFieldSource>(values), scope});
+}
+
+// `scope`: where the references of the values written here start (see PrefabComponent).
+void ParseNode(const json& j, const std::string& parentPath, const std::string& parentRel,
+               const std::string& parentScope, PrefabNode& node, size_t& count) {
   if (!j.is_object())
     Fail(parentPath.empty() ? "root" : parentPath, "an object must be a JSON object");
-  static const char* kKnown[] = {"name",     "tag",      "layer", "active",     "persistent",
-                                 "position", "rotation", "scale", "components", "children"};
+  static const char* kKnown[] = {"name",       "tag",      "layer",    "active",
+                                 "persistent", "position", "rotation", "scale",
+                                 "components", "children", "template"};
+  const bool included = j.contains("template");
   auto nameIt = j.find("name");
   if (nameIt == j.end() || !nameIt->is_string()) {
     Fail(parentPath.empty() ? "root" : parentPath, "every object needs a \"name\" string");
   }
-  node.name = nameIt->get<std::string>();
+  const std::string name = nameIt->get<std::string>();
+  // The root's own name is not part of reference paths.
+  const std::string relPath =
+      parentPath.empty() ? "" : (parentRel.empty() ? name : parentRel + "/" + name);
+  const std::string& scope = included ? relPath : parentScope;
+  if (included) {
+    Include(j, "object \"" + (parentPath.empty() ? name : parentPath + "/" + name) + "\"", relPath,
+            node, count);
+  } else {
+    ++count;
+  }
+  node.name = name;
   std::string where =
       "object \"" + (parentPath.empty() ? node.name : parentPath + "/" + node.name) + "\"";
   std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
@@ -225,8 +301,9 @@ void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, s
     for (const char* k : kKnown) known = known || it.key() == k;
     if (!known) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
   }
-  ++count;
-  node.tag = Get<std::string>(j, "tag", where, "Untagged", &json::is_string, "a string");
+  // On a node built from a template, absent fields keep the template root's values.
+  node.tag = Get<std::string>(j, "tag", where, included ? node.tag : "Untagged", &json::is_string,
+                              "a string");
   if (!Layers::IsTagDefined(node.tag))
     Fail(where + ": field \"tag\"", "unknown tag \"" + node.tag + "\"");
   if (auto it = j.find("layer"); it != j.end()) {
@@ -240,11 +317,15 @@ void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, s
       Fail(where + ": field \"layer\"", "expected a layer name or number 0..31");
     }
   }
-  node.active = Get<bool>(j, "active", where, true, &json::is_boolean, "true or false");
-  node.persistent = Get<bool>(j, "persistent", where, false, &json::is_boolean, "true or false");
-  node.position = GetVec3(j, "position", where, Vec3::Zero());
-  node.rotation = Quat::Euler(GetVec3(j, "rotation", where, Vec3::Zero()));
-  node.scale = GetVec3(j, "scale", where, Vec3::One());
+  node.active = Get<bool>(j, "active", where, included ? node.active : true, &json::is_boolean,
+                          "true or false");
+  node.persistent = Get<bool>(j, "persistent", where, included ? node.persistent : false,
+                              &json::is_boolean, "true or false");
+  node.position = GetVec3(j, "position", where, included ? node.position : Vec3::Zero());
+  if (!included || j.contains("rotation")) {
+    node.rotation = Quat::Euler(GetVec3(j, "rotation", where, Vec3::Zero()));
+  }
+  node.scale = GetVec3(j, "scale", where, included ? node.scale : Vec3::One());
 
   if (auto it = j.find("components"); it != j.end()) {
     if (!it->is_array()) Fail(where + ": field \"components\"", "expected a list");
@@ -255,13 +336,20 @@ void ParseNode(const json& j, const std::string& parentPath, PrefabNode& node, s
       std::string typeName = cj["type"].get<std::string>();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
       if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
-      node.components.push_back({type, std::make_shared<JsonFieldSource>(cj)});
+      if (included) {
+        Override(node, type, cj, scope);
+      } else {
+        node.components.push_back({type, std::make_shared<JsonFieldSource>(cj), scope});
+      }
     }
   }
   if (auto it = j.find("children"); it != j.end()) {
     if (!it->is_array()) Fail(where + ": field \"children\"", "expected a list");
-    node.children.resize(it->size());
-    for (size_t i = 0; i < it->size(); ++i) ParseNode((*it)[i], path, node.children[i], count);
+    const size_t first = node.children.size();
+    node.children.resize(first + it->size());
+    for (size_t i = 0; i < it->size(); ++i) {
+      ParseNode((*it)[i], path, relPath, scope, node.children[first + i], count);
+    }
   }
 }
 
@@ -278,7 +366,7 @@ void CheckNode(const PrefabNode& root, const PrefabNode& node, const std::string
       const FieldInfo* field = pc.type->FindField(it.key());
       if (!field) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
       std::string error;
-      CheckContext ctx(&root, &error);
+      CheckContext ctx(&root, &error, pc.scope);
       if (!field->decode(*scratch, *pc.values->member(it.key()), ctx, error) || !error.empty()) {
         Fail(where + ": field \"" + it.key() + "\"", error);
       }
@@ -301,6 +389,7 @@ GameObject* Build(World& world, const PrefabNode& node, Transform* parent, Build
     auto c = pc.type->Create();
     const auto& values = static_cast<const JsonFieldSource&>(*pc.values).json();
     std::string error;
+    ctx.SetScope(pc.scope);
     for (auto it = values.begin(); it != values.end(); ++it) {
       if (it.key() == "type") continue;
       pc.type->FindField(it.key())->decode(*c, *pc.values->member(it.key()), ctx, error);
@@ -327,7 +416,7 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& 
     return nullptr;
   }
   try {
-    ParseNode(parsed.value, "", prefab->root_, prefab->objectCount_);
+    ParseNode(parsed.value, "", "", "", prefab->root_, prefab->objectCount_);
     CheckNode(prefab->root_, prefab->root_, "");
   } catch (const ContentError& e) {
     if (error) *error = sourceName + ": " + e.message;

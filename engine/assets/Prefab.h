@@ -20,6 +20,9 @@ struct PrefabComponent {
   const ComponentType* type = nullptr;
   /// The designer values, keyed by field name.
   std::shared_ptr<const FieldSource> values;
+  /// Where the component's object references start, from the template's root: the node the
+  /// component's own template was placed at ("" for the root).
+  std::string scope;
 };
 
 struct PrefabNode {
@@ -46,6 +49,12 @@ struct PrefabNode {
 /// and the file holds the root node. Fields that reference objects of the same template give
 /// their path from the root ("Body/Hand", "." for the root); fields that reference assets give
 /// a resource path ("Material/unit1").
+///
+/// A node may be built from another template: {"template": "Characters/Player", "name": "P1",
+/// "position": [...], "components": [{"type": "Player", "isSelf": true}]}. It is a copy of
+/// that template's root with the node's own fields in place of the root's: listed components
+/// change the designer values of the first component of their type (or are added when there
+/// is none) and listed children are added. Inside such a node, object paths start at the node.
 class Prefab : public Asset {
  public:
   /// Parses and checks a template. On failure returns none and sets `error` to a message

@@ -201,3 +201,74 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
         << Resources::lastError();
   }
 }
+
+TEST_F(AssetsTest, NodesBuiltFromTemplatesKeepTheirReferencesInsideEachCopy) {
+  // The figure's holder points at its own body; the arena places two figures and changes one.
+  std::filesystem::create_directories(dir_ / "Parts");
+  std::ofstream(dir_ / "Parts" / "Figure.json") << R"({
+    "name": "Figure", "tag": "player", "position": [9, 9, 9],
+    "components": [{"type": "Holder", "count": 1, "label": "figure", "target": "Body"}],
+    "children": [{"name": "Body", "components": [{"type": "Target", "hp": 5}]}]})";
+  std::string error;
+  auto arena = Prefab::Parse(R"({
+    "name": "Arena",
+    "children": [
+      {"name": "Group", "children": [
+        {"name": "A", "template": "Parts/Figure", "position": [1, 0, 0]},
+        {"name": "B", "template": "Parts/Figure",
+         "components": [{"type": "Holder", "count": 4, "other": "Extra"},
+                        {"type": "Target", "hp": 2}],
+         "children": [{"name": "Extra"}]}]},
+      {"name": "Watcher", "components": [{"type": "Holder", "target": "Group/B/Body"}]}]})",
+                             "Arena.json", &error);
+  ASSERT_TRUE(arena) << error;
+  EXPECT_EQ(arena->objectCount(), 8u);
+  World world;
+  GameObject* root = arena->Instantiate(world);
+  Transform* group = root->transform()->Find("Group");
+  GameObject* a = group->Find("A")->gameObject();
+  GameObject* b = group->Find("B")->gameObject();
+  Holder* ha = a->GetComponent<Holder>();
+  Holder* hb = b->GetComponent<Holder>();
+  ASSERT_TRUE(ha && hb);
+  EXPECT_EQ(a->tag(), "player");                              // kept from the template
+  EXPECT_EQ(a->transform()->localPosition(), Vec3(1, 0, 0));  // the node's own
+  EXPECT_EQ(b->transform()->localPosition(), Vec3(9, 9, 9));  // the template's
+  EXPECT_EQ(ha->target.get(), a->transform()->Find("Body")->gameObject()->GetComponent<Target>());
+  EXPECT_EQ(hb->target.get(), b->transform()->Find("Body")->gameObject()->GetComponent<Target>());
+  EXPECT_TRUE(ha->sawTarget && hb->sawTarget);
+  EXPECT_EQ(ha->count, 1);
+  EXPECT_EQ(hb->count, 4);                                                  // changed value
+  EXPECT_EQ(hb->label, "figure");                                           // untouched value kept
+  EXPECT_EQ(hb->other.get(), b->transform()->Find("Extra")->gameObject());  // path from B
+  std::vector<Target*> targets;
+  b->GetComponents(targets);
+  ASSERT_EQ(targets.size(), 1u);
+  Target* added = targets[0];
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->hp, 2);  // the root had no Target: added
+  Holder* watcher = root->transform()->Find("Watcher")->gameObject()->GetComponent<Holder>();
+  EXPECT_EQ(watcher->target.get(), hb->target.get());
+
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;
+  } bad[] = {
+      {"Self", R"({"name":"S","children":[{"name":"C","template":"Self"}]})",
+       "Self.json: object \"S/C\": field \"template\": template \"Self\" holds itself"},
+      {"Missing", R"({"name":"M","children":[{"name":"C","template":"Parts/None"}]})",
+       "object \"M/C\": field \"template\": cannot load template \"Parts/None\""},
+      {"BadRef", R"({"name":"R","children":[{"name":"C","template":"Parts/Figure",
+          "components":[{"type":"Holder","other":"Nowhere"}]}]})",
+       "object \"R/C\": component Holder: field \"other\": no object at path \"Nowhere\""},
+      {"NotPath", R"({"name":"R","children":[{"name":"C","template":3}]})",
+       "field \"template\": expected a resource path"},
+  };
+  for (const auto& c : bad) {
+    std::ofstream(dir_ / (std::string(c.file) + ".json")) << c.text;
+    EXPECT_EQ(Resources::LoadPrefab(c.file), nullptr) << c.file;
+    EXPECT_NE(Resources::lastError().find(c.expected), std::string::npos)
+        << "got: " << Resources::lastError();
+  }
+}
