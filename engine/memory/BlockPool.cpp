@@ -1,5 +1,6 @@
 #include "engine/memory/BlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -106,6 +107,23 @@ void Release(void* block) {
     }
   }
   std::free(h);
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+  // All are taken before any goes back, each holding the one before, or the same block
+  // would only go round.
+  void* chain = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    void* b = Allocate(std::max(size, sizeof(void*)));
+    if (!b) break;
+    *static_cast<void**>(b) = chain;
+    chain = b;
+  }
+  while (chain) {
+    void* next = *static_cast<void**>(chain);
+    Release(chain);
+    chain = next;
+  }
 }
 
 std::size_t IdleBytes() {

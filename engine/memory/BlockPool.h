@@ -18,6 +18,10 @@ void* Allocate(std::size_t size);
 /// Gives back a block from Allocate (null is ignored). A block from anywhere else aborts.
 void Release(void* block);
 
+/// Puts `count` blocks that hold `size` bytes on their free list now, so that the first
+/// requests of a match do not reach the heap either.
+void Reserve(std::size_t size, std::size_t count);
+
 /// Bytes waiting on the free lists.
 std::size_t IdleBytes();
 

@@ -31,6 +31,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   filter.impl = this;
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xFFFFFFFFu);
+  // Room for a crowded arena's contacts, so that a busier step than any before does not
+  // have to grow the lists in the middle of a match.
+  constexpr size_t kTouches = 512;
+  touching.reserve(kTouches);
+  scratch.reserve(kTouches);
+  deliveries.reserve(kTouches);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -329,6 +335,11 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   impl_->Detach(*e);
   impl_->PurgeTouches(e);
   std::erase_if(impl_->colliders, [e](const auto& p) { return p.get() == e; });
+}
+
+void PhysicsWorld::ForgetContacts(Collider* c) {
+  auto it = impl_->entryOf.find(c);
+  if (it != impl_->entryOf.end()) impl_->PurgeTouches(it->second);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {

@@ -83,6 +83,9 @@ class PhysicsWorld final : public FrameSystem, public WorldObserver {
   // Called by the components.
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
+  /// Forgets what `c` touches: pairs still touching after the next step begin again, and
+  /// their enter hooks run as for a new contact (a trigger whose purpose just changed).
+  void ForgetContacts(Collider* c);
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
 

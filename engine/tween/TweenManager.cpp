@@ -176,7 +176,14 @@ uint32_t TweenManager::Acquire(TweenKind kind) {
     index = free_.back();
     free_.pop_back();
   } else {
-    if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+    if ((size_ & (kChunk - 1)) == 0) {
+      chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+      // The lists of records grow with the pool, never while tweens come and go.
+      const size_t records = chunks_.size() * kChunk;
+      free_.reserve(records);
+      pendingFree_.reserve(records);
+      active_.reserve(records);
+    }
     index = size_++;
   }
   TweenRecord& r = R(index);
@@ -193,8 +200,9 @@ void TweenManager::KillRecord(uint32_t index) {
   if (++r.generation == 0) r.generation = 1;
   activeStale_ = true;
   if (r.key) {
+    // The entry stays at 0, so the next tween of the object allocates no map node.
     auto it = keyed_.find(r.key);
-    if (it != keyed_.end() && --it->second == 0) keyed_.erase(it);
+    if (it != keyed_.end() && it->second > 0) --it->second;
   }
   for (const SequenceEntry& e : r.entries) {
     if (!e.interval) KillRecord(e.index);
@@ -378,7 +386,7 @@ void TweenManager::SetTarget(TweenHandle h, GameObject* target) {
   if (!r || r->kind == TweenKind::Callback) return;
   if (r->key) {
     auto it = keyed_.find(r->key);
-    if (it != keyed_.end() && --it->second == 0) keyed_.erase(it);
+    if (it != keyed_.end() && it->second > 0) --it->second;
   }
   r->key = target;
   if (target) ++keyed_[target];
@@ -445,8 +453,13 @@ void TweenManager::Kill(TweenHandle h, bool complete) {
   }
 }
 
+bool TweenManager::Keyed(const GameObject* target) const {
+  auto it = keyed_.find(target);
+  return it != keyed_.end() && it->second > 0;
+}
+
 int TweenManager::Kill(const GameObject* target, bool complete) {
-  if (!target || !keyed_.contains(target)) return 0;
+  if (!target || !Keyed(target)) return 0;
   int killed = 0;
   Enter();
   const size_t n = active_.size();
@@ -475,14 +488,18 @@ int TweenManager::Kill(const Component* target, bool complete) {
 
 void TweenManager::OnObjectDestroyed(GameObject* go) {
   if (!keyed_.contains(go)) return;
-  for (uint32_t i = 0; i < size_; ++i) {
-    const TweenRecord& r = R(i);
-    if (r.live && r.key == go) KillRecord(r.parent != kNoTween ? r.parent : i);
+  if (Keyed(go)) {
+    for (uint32_t i = 0; i < size_; ++i) {
+      const TweenRecord& r = R(i);
+      if (r.live && r.key == go) KillRecord(r.parent != kNoTween ? r.parent : i);
+    }
   }
+  // A later object may be made at the same address.
+  keyed_.erase(go);
 }
 
 void TweenManager::OnComponentDestroyed(Component* c) {
-  if (!keyed_.contains(c->gameObject())) return;
+  if (!Keyed(c->gameObject())) return;
   const ObjectId id = c->id();
   for (uint32_t i = 0; i < size_; ++i) {
     const TweenRecord& r = R(i);

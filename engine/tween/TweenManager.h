@@ -131,6 +131,8 @@ class TweenManager final : public FrameSystem, public WorldObserver {
   TweenRecord* Get(TweenHandle h);
   const TweenRecord* Get(TweenHandle h) const;
   bool Alive(uint32_t index, uint32_t generation) const;
+  /// Some live tween has `target` as its kill key.
+  bool Keyed(const GameObject* target) const;
 
   uint32_t Acquire(TweenKind kind);
   uint32_t MakeTweener(TweenProperty property, const float* to, int count, float duration);
@@ -163,9 +165,10 @@ class TweenManager final : public FrameSystem, public WorldObserver {
   std::vector<uint32_t> free_;
   std::vector<TweenHandle> active_;    // top-level, in creation order; stale entries compacted
   std::vector<uint32_t> pendingFree_;  // killed while busy: freed once nothing runs
-  std::unordered_map<const GameObject*, uint32_t> keyed_;  // live records per kill key
-  bool activeStale_ = false;                               // active_ holds killed or nested entries
-  int busy_ = 0;  // inside Tick or a forced completion: records are not freed yet
+  // Live records per kill key; an entry stays (at 0) until its object is destroyed.
+  std::unordered_map<const GameObject*, uint32_t> keyed_;
+  bool activeStale_ = false;  // active_ holds killed or nested entries
+  int busy_ = 0;              // inside Tick or a forced completion: records are not freed yet
 };
 
 }  // namespace engine

@@ -226,6 +226,27 @@ TEST_F(PhysicsFixture, TriggerEntryOncePerVisitAfterTeleports) {
   EXPECT_NEAR(rb->transform()->position().y, 0.2f, 1e-6f);
 }
 
+// A trigger whose purpose changes while something sits in it hears that visitor again.
+TEST_F(PhysicsFixture, ForgottenContactsBeginAgainWhileStillTouching) {
+  BoxCollider* zone = StaticBox("zone", {0, 0, 0}, {2, 2, 2});
+  zone->isTrigger = true;
+  auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
+  Rigidbody* rb = Ball("visitor", {0.2f, 0, 0});
+  rb->isKinematic = true;
+  auto* visitorLog = rb->gameObject()->AddComponent<Recorder>();
+  Steps(2);
+  ASSERT_EQ(zoneLog->triggers.size(), 1u);
+  Steps(3);
+  EXPECT_EQ(zoneLog->triggers.size(), 1u);
+  physics.ForgetContacts(zone);
+  Steps(1);
+  EXPECT_EQ(zoneLog->triggers.size(), 2u);
+  EXPECT_EQ(visitorLog->triggers.size(), 2u);
+  Steps(3);
+  EXPECT_EQ(zoneLog->triggers.size(), 2u);  // and then keeps quiet again
+  physics.ForgetContacts(nullptr);          // nothing to forget: harmless
+}
+
 // A one-off write across open space: the body gets there in the step and keeps no speed
 // from the jump.
 TEST_F(PhysicsFixture, TransformWriteJumpLeavesNoSpeed) {
