@@ -12,6 +12,8 @@ constexpr size_t kRecentLimit = 512;
 struct LogState {
   bool quiet = false;
   std::vector<std::string> recent;
+  long errors = 0;
+  std::string firstError;
 };
 
 LogState& State() {
@@ -32,7 +34,13 @@ void Write(const char* level, std::string_view text) {
 
 void Log::Info(std::string_view text) { Write("info", text); }
 void Log::Warn(std::string_view text) { Write("warn", text); }
-void Log::Error(std::string_view text) { Write("error", text); }
+void Log::Error(std::string_view text) {
+  LogState& s = State();
+  if (s.errors++ == 0) s.firstError = text;
+  Write("error", text);
+}
+long Log::errorCount() { return State().errors; }
+const std::string& Log::firstError() { return State().firstError; }
 void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
 const std::vector<std::string>& Log::Recent() { return State().recent; }
 void Log::ClearRecent() { State().recent.clear(); }

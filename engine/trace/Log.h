@@ -19,6 +19,9 @@ class Log {
   static void ClearRecent();
   /// True when some recent line contains `fragment`.
   static bool Contains(std::string_view fragment);
+  /// Errors logged since the process started, and the first of them.
+  static long errorCount();
+  static const std::string& firstError();
 };
 
 }  // namespace engine
