@@ -1,7 +1,10 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "game/characters/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/match/MatchTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/services/ServiceStandIns.h"
 
 void RegisterGameTypes() {
@@ -10,5 +13,8 @@ void RegisterGameTypes() {
   done = true;
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   RegisterCoreTypes(registry);
+  RegisterCharacterTypes(registry);
+  RegisterMatchTypes(registry);
+  RegisterPresentationTypes(registry);
   RegisterServiceStandIns();
 }

@@ -65,6 +65,9 @@ class EventValue {
       out += ',';
       AppendNumber(v.z, out);
       out += ']';
+    } else if constexpr (requires { v.get(); }) {
+      // Weak references write what they point at, or null once it is gone.
+      AppendValue(v.get(), out);
     } else if constexpr (std::is_pointer_v<T>) {
       using P = std::remove_cv_t<std::remove_pointer_t<T>>;
       if constexpr (std::is_base_of_v<engine::Component, P>) {

@@ -11,6 +11,7 @@
 #include "game/core/ResMgr.h"
 #include "game/core/UIManager.h"
 #include "game/core/VornUser.h"
+#include "game/match/GameController.h"
 
 std::string Game::LevelPath(int templateNumber) {
   return "Level/Level_" + std::to_string(templateNumber);
@@ -35,6 +36,7 @@ void Game::InitGame() {
   engine::World* world = engine::World::current();
   gameNode.reset();
   levelNode.reset();
+  gameController.reset();
   // Load before building anything, so a bad template never leaves a half-built level.
   auto prefab = engine::Resources::LoadPrefab(LevelPath(curLevel));
   if (!prefab && curLevel != 1) {
@@ -56,12 +58,15 @@ void Game::InitGame() {
   instance->transform()->SetPosition({0, 0, 0});
   instance->transform()->SetEulerAngles({0, 0, 0});
   levelNode = instance;
+  // Its creation hook collects the cast and detaches the players before this returns.
+  gameController = instance->AddComponent<GameController>();
   // The old level is already marked for destruction, so only the new one's geometry counts.
   if (auto* navigation = world->GetService<engine::NavigationWorld>()) navigation->Build(*world);
   engine::Trace::Global().Record("level").Int("level", level).Int("template", curLevel);
 }
 
 void Game::NextGame() {
+  if (GameController* controller = gameController.get()) controller->ToDestroy();
   Init();
   EventUtil::DispatchEvent(GameEvent::GAME_NEXT);
 }

@@ -6,6 +6,8 @@
 #include "engine/scene/Object.h"
 #include "game/core/VornSingleton.h"
 
+class GameController;
+
 /// The level flow: chooses the level template, builds it under the object "Game", and turns the
 /// end of a match into a result panel and, later, into the next level.
 class Game : public VornSingleton<Game> {
@@ -18,6 +20,8 @@ class Game : public VornSingleton<Game> {
   engine::Ref<engine::GameObject> gameNode;
   /// The level template's instance, child of `gameNode`.
   engine::Ref<engine::GameObject> levelNode;
+  /// The match controller on `levelNode`.
+  engine::Ref<GameController> gameController;
 
   /// Loads the level for the stored level number.
   void Init();

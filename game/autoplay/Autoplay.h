@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/PointerSource.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/random/Random.h"
+
+namespace engine {
+class World;
+}
+class GameController;
+class Player;
+
+/// Plays the user's side of a match through the pointer, as a person would: touches to start,
+/// drags the joystick to run from the dog or to face a target, and lets go to throw once the
+/// sight turns green. It only looks at the match (where figures are, what the marks show) and
+/// never calls game code to act. Its own random source keeps the game's draws untouched.
+class Autoplay final : public engine::PointerSource {
+ public:
+  struct Settings {
+    /// Seconds of hesitation before the first touch of a level. [Units: s]
+    float startDelayMin = 0.4f;
+    float startDelayMax = 1.2f;
+    /// Seconds between seeing a green sight and letting go. [Units: s]
+    float releaseDelayMin = 0.05f;
+    float releaseDelayMax = 0.3f;
+    /// Seconds between a throw and the next touch. [Units: s]
+    float retouchDelay = 0.25f;
+    /// Stay this far from the arena's edge. [Units: m]
+    float wallMargin = 3.0f;
+    /// Drag length as a share of the joystick ring. [Limit: 0..1]
+    float dragShare = 0.9f;
+    /// Stick wobble, in radians, so no two runs steer alike.
+    float wobble = 0.25f;
+  };
+
+  Autoplay(engine::World& world, uint64_t seed);
+  Autoplay(engine::World& world, uint64_t seed, const Settings& settings);
+
+  void Poll(int64_t frame, std::vector<engine::PointerEvent>& out) override;
+
+  /// Pointer events produced so far (down, move, up).
+  int64_t eventCount() const { return events_; }
+
+ private:
+  enum class Hand { Up, Down };
+
+  void Emit(std::vector<engine::PointerEvent>& out, engine::PointerPhase phase, engine::Vec2 at);
+  engine::Vec3 Steer(const GameController& match, const Player& self, bool holding) const;
+  engine::Vec3 AwayFromWalls(const engine::Vec3& at, engine::Vec3 dir) const;
+  bool SightIsGreen(const Player& self) const;
+  float Seconds(int64_t frames) const;
+
+  engine::World& world_;
+  engine::Random random_;
+  Settings settings_;
+  Hand hand_ = Hand::Up;
+  engine::Vec2 pressAt_;
+  int64_t waitUntil_ = -1;
+  int64_t releaseAt_ = -1;
+  const GameController* match_ = nullptr;  // the level the waits were planned for
+  int64_t events_ = 0;
+  float wobbleAngle_ = 0.0f;
+  engine::Vec3 arenaMin_;
+  engine::Vec3 arenaMax_;
+};

@@ -1,0 +1,67 @@
+#include "game/characters/Bone.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/characters/Player.h"
+#include "game/match/GameController.h"
+
+void Bone::SetCurPlayer(Player* p) { holdPlayer = p; }
+
+void Bone::SetController(GameController* controller) { gameController = controller; }
+
+void Bone::OnThrow(Player* player, const engine::Vec3& pos) {
+  holdPlayer = player;
+  gameObject()->SetActive(true);
+  engine::Transform* t = transform();
+  t->SetPosition(pos);
+  // Faces the player's root, not its moving body.
+  if (player) t->LookAt(player->transform()->position());
+  angleSpeed = 1.0f;
+  if (engine::Rigidbody* rb = rigidBody.get()) {
+    engine::Random& random = engine::Random::Global();
+    const float i = static_cast<float>(random.Range(-500, 500));
+    const float j = static_cast<float>(random.Range(-500, 500));
+    const float k = static_cast<float>(random.Range(-500, 500));
+    rb->SetAngularVelocity({i, j, k});
+  }
+}
+
+void Bone::OnPick() {
+  holdPlayer.reset();
+  gameObject()->SetActive(false);
+}
+
+void Bone::Update() {
+  engine::Transform* t = transform();
+  const float dt = world()->time().deltaTime;
+  if (Player* target = holdPlayer.get()) {
+    const engine::Vec3 p = t->position();
+    const engine::Vec3 aim = target->body()->position();
+    // Level flight at the bone's own height.
+    t->LookAt({aim.x, p.y, aim.z});
+    t->SetPosition(p + t->forward() * (dt * speed));
+    angleSpeed += acceleration;
+    return;
+  }
+  t->SetPosition(t->position() + t->forward() * (dt * speed));
+}
+
+void Bone::OnHitObstacle(engine::Transform* trans) {
+  engine::Transform* t = transform();
+  engine::Vec3 euler = t->eulerAngles();
+  euler.y = trans->eulerAngles().y + engine::Random::Global().Range(-randomAngle, randomAngle);
+  t->SetEulerAngles(euler);
+  if (Player* old = holdPlayer.get()) old->SetFollowMark(false);
+  GameController* c = gameController.get();
+  holdPlayer = c ? c->GetBoneNearestPlayer(this) : nullptr;
+  if (c) c->SetThrowMark(nullptr);
+  if (Player* next = holdPlayer.get()) next->SetFollowMark(true);
+  // A new target may already be touching the bone (the thrower it bounced back to, say): it
+  // must be able to pick it up, not only a player the bone touches from now on.
+  auto* physics = world()->GetService<engine::PhysicsWorld>();
+  engine::Collider* collider = gameObject()->GetComponentInChildren<engine::Collider>();
+  if (physics && collider) physics->ForgetContacts(collider);
+}

@@ -1,0 +1,353 @@
+// Player: data, state, movement and the AI's turning.
+#include "game/characters/Player.h"
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/input/Screen.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Trace.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/AniName.h"
+#include "game/core/BehaviourExtensions.h"
+#include "game/core/EventArgs.h"
+#include "game/core/EventUtil.h"
+#include "game/core/GameEvent.h"
+#include "game/core/TransformExtensions.h"
+#include "game/match/GameController.h"
+#include "game/match/Level.h"
+#include "game/presentation/OffScreenArrow.h"
+#include "game/services/Vibrator.h"
+
+namespace {
+
+constexpr float kRad2Deg = 57.29578f;
+/// HUD elements that follow world objects are laid out on a canvas this many units wide.
+constexpr float kCanvasWidth = 720.0f;
+
+engine::TweenManager* Tweens(const engine::Component* c) {
+  engine::World* w = c->world();
+  return w ? w->GetService<engine::TweenManager>() : nullptr;
+}
+
+float Heading(const engine::Transform* t) { return t->eulerAngles().y; }
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+  if (engine::GameObject* g = go.get()) g->SetActive(active);
+}
+
+}  // namespace
+
+void Player::SetIsObstacle(bool on) {
+  if (engine::NavMeshObstacle* o = navMeshObstacle.get()) o->SetEnabled(on);
+}
+
+bool Player::canThrow() const {
+  const engine::GameObject* hand = boneTrans.get();
+  return isBoneHolder && unitState != UnitState::Fall && hand && hand->activeSelf();
+}
+
+void Player::Init() {
+  Unit::Init();
+  direction = body()->forward();
+  SetActive(boneTrans, false);
+  engine::GameObject* bodyObject = moveTrans.get() ? moveTrans.get() : gameObject();
+  navMeshObstacle = bodyObject->GetComponent<engine::NavMeshObstacle>();
+  meshRenderer = bodyObject->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+}
+
+void Player::Start() { Unit::Start(); }
+
+void Player::AddListener() {
+  Charactor::AddListener();
+  if (isSelf) {
+    EventUtil::AddListener(GameEvent::GAME_JOYSTICK, EventHandler::Of(this, &Player::SetJoystick));
+  }
+}
+
+void Player::RemoveListener() {
+  Charactor::RemoveListener();
+  if (isSelf) {
+    EventUtil::RemoveListener(GameEvent::GAME_JOYSTICK,
+                              EventHandler::Of(this, &Player::SetJoystick));
+  }
+}
+
+void Player::OnGameStart(EventArgs& evt) {
+  Unit::OnGameStart(evt);
+  OnRun();
+  toAngleY = Heading(body());
+  if (!isSelf) {
+    CheckAIMove();
+    if (canThrow()) StartAIThrow();
+  }
+}
+
+void Player::OnStateChanged(UnitState from, UnitState to) {
+  engine::Trace::Global()
+      .Record("state")
+      .Str("player", gameObject()->name())
+      .Str("from", UnitStateName(from))
+      .Str("to", UnitStateName(to));
+}
+
+void Player::OnRun() {
+  ChangeState(UnitState::Run);
+  SetTrigger(AniName::run);
+}
+
+void Player::OnIdle() {
+  ChangeState(UnitState::Idle);
+  SetTrigger(AniName::idle);
+}
+
+void Player::OnTouchStart() {
+  if (unitState == UnitState::Idle) OnRun();
+}
+
+bool Player::PuppetBalanced() const {
+  const engine::BehaviourPuppet* p = puppet.get();
+  return !p || p->state == engine::BehaviourPuppet::kBalanced;
+}
+
+void Player::Update() {
+  if (!isStart || !isSelf) return;
+  TurnTowardsStick(world()->time().deltaTime);
+  AimStep();
+}
+
+void Player::TurnTowardsStick(float dt) {
+  engine::Transform* t = body();
+  engine::Vec3 euler = t->eulerAngles();
+  if (euler.y == toAngleY || unitState != UnitState::Run) return;
+  euler.y = engine::mathf::LerpAngle(euler.y, toAngleY, dt * 10.0f);
+  t->SetEulerAngles(euler);
+}
+
+void Player::Move() {
+  if (!isStart) return;
+  engine::Transform* t = body();
+  const float dt = world()->time().fixedDeltaTime;
+  if (!isSelf) {
+    if (unitState != UnitState::Run || !PuppetBalanced()) return;
+    if (static_cast<int>(aiLevel) <= static_cast<int>(AILevel::A)) CheckWithPlayer();
+    // Written straight to the transform: the run is not driven by forces.
+    t->SetPosition(t->position() + t->forward() * (speed * dt));
+    CheckWithWall();
+    return;
+  }
+  engine::Joystick* stick = joystick.get();
+  if (!stick) return;
+  const float h = stick->Horizontal();
+  const float v = stick->Vertical();
+  if ((h != 0.0f || v != 0.0f) && unitState == UnitState::Idle) OnRun();
+  if (unitState == UnitState::Run && PuppetBalanced()) {
+    // World axes: the stick's up is +z and its right +x, whatever the camera does.
+    direction = engine::Vec3{h, 0.0f, v};
+    engine::Vec3 pos = t->position() + direction * (dt * speed);
+    const float a = std::atan2(v, h) * kRad2Deg;
+    if (a > 0.0f && a <= 90.0f) {
+      toAngleY = 90.0f - a;
+    } else if (a > 90.0f && a <= 180.0f) {
+      toAngleY = 360.0f - (a - 90.0f);
+    } else if (a < 0.0f) {
+      toAngleY = std::fabs(a) + 90.0f;
+    } else {
+      toAngleY = 0.0f;
+    }
+    t->SetPosition(pos);
+  }
+  PlaceTitleImage();
+}
+
+void Player::PlaceTitleImage() {
+  engine::Image* image = titleImage.get();
+  engine::Camera* cam = engine::Camera::main(world());
+  if (!image || !cam) return;
+  auto* rt = image->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  const engine::Screen& screen = engine::Screen::Of(world());
+  const engine::Vec3 vp = cam->WorldToViewportPoint(body()->position());
+  const float w = static_cast<float>(screen.width());
+  const float hgt = static_cast<float>(screen.height());
+  rt->anchoredPosition =
+      engine::Vec2{(vp.x - 0.5f) * kCanvasWidth, (kCanvasWidth / w * hgt) * (vp.y - 0.5f) + 110.0f};
+}
+
+void Player::SetJoystick(EventArgs& evt) {
+  engine::Joystick* stick = nullptr;
+  engine::Image* image = nullptr;
+  if (evt.args && !evt.args->empty()) {
+    if (auto* j = (*evt.args)[0].As<engine::Joystick*>()) stick = *j;
+    if (evt.args->size() > 1) {
+      if (auto* i = (*evt.args)[1].As<engine::Image*>()) image = *i;
+    }
+  }
+  joystick = stick;
+  if (!image) {
+    titleImage.reset();
+    return;
+  }
+  titleImage = image;
+  image->gameObject()->SetActive(true);
+  engine::Camera* cam = engine::Camera::main(world());
+  auto* rt = image->gameObject()->GetComponent<engine::RectTransform>();
+  if (!cam || !rt) return;
+  const engine::Screen& screen = engine::Screen::Of(world());
+  const engine::Vec3 vp = cam->WorldToViewportPoint(body()->position());
+  const int w = screen.width();
+  const int h = screen.height();
+  rt->anchoredPosition = engine::Vec2{vp.x * w - static_cast<float>(w / 2),
+                                      vp.y * h - static_cast<float>(h / 2) + 110.0f};
+}
+
+void Player::SetBoundArrow(engine::Image* arrow) {
+  arrowImage = arrow;
+  if (!arrow) return;
+  if (engine::Transform* child = TransformExtensions::GetChildByName(arrow->transform(), "Image")) {
+    if (auto* img = child->gameObject()->GetComponent<engine::Image>()) img->color = color;
+  }
+}
+
+void Player::CheckBound() {
+  engine::Image* arrow = arrowImage.get();
+  if (!PlaceOffScreenArrow(world(), arrow, body()->position())) return;
+  if (engine::Transform* b = TransformExtensions::GetChildByName(arrow->transform(), "Bone")) {
+    b->gameObject()->SetActive(isBoneHolder);
+  }
+}
+
+void Player::SetLevelConfig(Level* lvl) { level = lvl; }
+
+void Player::CheckWithPlayer() {
+  auto* physics = world()->GetService<engine::PhysicsWorld>();
+  if (!physics) return;
+  engine::Transform* t = body();
+  engine::RaycastHit hit;
+  static const uint32_t kMask = engine::Layers::GetMask({"Charactor"});
+  if (!physics->Raycast(t->position(), t->forward(), 4.0f, kMask, hit)) return;
+  if (!canRotate) return;
+  engine::Vec3 euler = t->eulerAngles();
+  const int r = engine::Random::Global().Range(0, 10);
+  // The negated sum, not y - 10: the left turn goes to the mirrored heading.
+  const float heading = r > 4 ? euler.y + 10.0f : -(euler.y + 10.0f);
+  if (engine::TweenManager* tweens = Tweens(this)) {
+    tweens->Kill(t);
+    tweens->DORotate(t, {euler.x, heading, euler.z}, 0.2f);
+  }
+}
+
+void Player::CheckWithWall() {
+  auto* physics = world()->GetService<engine::PhysicsWorld>();
+  if (!physics) return;
+  engine::Transform* t = body();
+  engine::RaycastHit hit;
+  static const uint32_t kMask = engine::Layers::GetMask({"Wall"});
+  if (physics->Raycast(t->position(), t->forward(), 3.0f, kMask, hit)) OnHitWall(hit.transform);
+}
+
+void Player::OnHitWall(engine::Transform* ob) {
+  if (isSelf) {
+    Vibrator::SetVibrator();
+    return;
+  }
+  obstacle = ob ? ob->gameObject() : nullptr;
+  isFarWall = true;
+  isFarObstacle = false;
+  BehaviourExtensions::Cancel(this, delayRatateAngle);
+  DoRotateAngle();
+}
+
+void Player::OnHitObstacle(engine::Transform* ob) {
+  if (isSelf) return;
+  obstacle = ob ? ob->gameObject() : nullptr;
+  isFarWall = false;
+  isFarObstacle = true;
+  BehaviourExtensions::Cancel(this, delayRatateAngle);
+  DoRotateAngle();
+}
+
+void Player::OnHitDog() {
+  isFarDog = true;
+  isFarWall = false;
+  isFarObstacle = false;
+}
+
+void Player::CheckAIMove() {
+  if (unitState != UnitState::Run) return;
+  const auto& row = moveDelayList[static_cast<size_t>(aiLevel)];
+  const float wait = engine::Random::Global().Range(row[0], row[1]);
+  BehaviourExtensions::Cancel(this, delayRatateAngle);
+  delayRatateAngle = BehaviourExtensions::Delay(this, wait, [this] { DoRotateAngle(); });
+}
+
+void Player::DoRotateAngle() {
+  if (!canRotate) {
+    CheckAIMove();
+    return;
+  }
+  float base = 0.0f;
+  if (isFarWall) {
+    base = GetAngleByPlayerWithWall()[0];
+  } else if (isFarObstacle) {
+    base = GetAngleByPlayerWithObstacle()[0];
+  } else if (isFarDog) {
+    if (GameController* c = controller.get()) base = c->GetAngleByPlayerWithDog(this)[0];
+  }
+  const int r = engine::Random::Global().Range(1, 180);
+  const float target = base - static_cast<float>(r);
+  engine::Transform* t = body();
+  engine::Vec3 euler = t->eulerAngles();
+  // The plain difference, unwrapped: a turn from 350 to -10 takes a full second.
+  const float d = std::fabs(euler.y - target);
+  const float duration = d <= 90.0f ? d / 180.0f : d / 360.0f;
+  engine::TweenManager* tweens = Tweens(this);
+  if (!tweens) return;
+  tweens->Kill(t);
+  tweens->DORotate(t, {euler.x, target, euler.z}, duration).OnComplete([this] { CheckAIMove(); });
+}
+
+std::array<float, 2> Player::GetAngleByPlayerWithWall() {
+  const engine::GameObject* ob = obstacle.get();
+  const float a = ob ? Heading(ob->transform()) : 0.0f;
+  return {a - 90.0f, a + 90.0f};
+}
+
+std::array<float, 2> Player::GetAngleByPlayerWithObstacle() {
+  const engine::GameObject* ob = obstacle.get();
+  const float a = ob ? HeadingTowards(ob->transform()->position()) : 0.0f;
+  return {a - 90.0f, a + 90.0f};
+}
+
+float Player::HeadingTowards(const engine::Vec3& point) const {
+  engine::Transform* t = body();
+  const engine::Quat saved = t->rotation();
+  t->LookAt(point);
+  const float a = Heading(t);
+  t->SetRotation(saved);
+  return a;
+}
+
+void Player::KillBodyTweens() {
+  if (engine::TweenManager* tweens = Tweens(this)) tweens->Kill(body());
+}
+
+void Player::SetMaterial(const std::string& path) {
+  if (engine::SkinnedMeshRenderer* r = meshRenderer.get()) r->SetMaterial(path);
+}
+
+void Player::StopDelays() { BehaviourExtensions::CancelAll(this); }
+
+void Player::OnDestroy() {
+  if (engine::TweenManager* tweens = Tweens(this)) {
+    tweens->Kill(body());
+    tweens->Kill(transform());
+  }
+  StopDelays();
+  Charactor::OnDestroy();
+}

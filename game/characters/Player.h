@@ -1,0 +1,143 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
+#include "engine/navigation/NavMeshObstacle.h"
+#include "engine/puppet/BehaviourPuppet.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/routine/RoutineHandle.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "game/characters/Unit.h"
+
+class Level;
+
+/// A humanoid taking part in a match: the user's player (`isSelf`), steered by the joystick,
+/// or an AI player that runs ahead and turns away from what it met. Movement and turning are
+/// in Player.cpp, the bone's passage in PlayerThrow.cpp, contacts, falls and the catch in
+/// PlayerHits.cpp.
+class Player : public Unit {
+ public:
+  // Designer fields.
+  bool isSelf = false;
+  float speed = 8.0f;  ///< [Units: m/s]
+  float radius = 10.0f;
+  /// Holder sign; its descendant "sight" (with "red" and "green") is the user's aiming sight.
+  engine::Ref<engine::GameObject> signTrans;
+  engine::Ref<engine::GameObject> markTrans;     ///< target mark
+  engine::Ref<engine::GameObject> redMarkTrans;  ///< chase mark
+  engine::Ref<engine::GameObject> boneTrans;     ///< the bone in the hand
+  engine::Ref<engine::GameObject> followTrans;   ///< what the camera follows
+  engine::Ref<engine::BehaviourPuppet> puppet;
+  AILevel aiLevel = AILevel::C;
+  engine::Color color = engine::Color::White();  ///< tint of the off-screen arrow
+
+  // Match state.
+  engine::Ref<Level> level;
+  bool isFarDog = false;
+  bool isFarWall = false;
+  bool isFarObstacle = false;
+  bool canRotate = true;
+  bool isBoneHolder = false;
+  engine::Ref<engine::Image> titleImage;
+  engine::Ref<Player> throwPlayer;
+  engine::Ref<engine::Joystick> joystick;
+  engine::Ref<engine::NavMeshObstacle> navMeshObstacle;
+  engine::Ref<engine::SkinnedMeshRenderer> meshRenderer;
+  engine::Vec3 direction;
+  float toAngleY = 0.0f;
+  engine::Ref<engine::Image> arrowImage;
+  engine::RoutineHandle delayRatateAngle;
+  /// Shortest and longest wait before an AI player's next random turn, per AILevel. [s]
+  std::array<std::array<float, 2>, 4> moveDelayList{
+      {{0.3f, 0.7f}, {0.5f, 1.0f}, {0.8f, 1.2f}, {1.0f, 1.5f}}};
+  /// The last wall or obstacle the AI player met.
+  engine::Ref<engine::GameObject> obstacle;
+  engine::RoutineHandle delayThrow;
+  /// Bounds of the wait from getting the bone to choosing a target, per AILevel; the wait
+  /// used is the drawn value minus 0.2. [s]
+  std::array<std::array<float, 2>, 4> delayList{
+      {{0.2f, 0.6f}, {0.5f, 0.9f}, {0.8f, 1.3f}, {1.2f, 1.8f}}};
+  /// Weights in percent of throwing to the user's player, ahead of the dog, ahead of oneself.
+  std::array<std::array<int, 3>, 4> randomList{
+      {{40, 30, 30}, {40, 30, 30}, {30, 30, 40}, {30, 30, 40}}};
+
+  // Derived properties.
+  void SetIsObstacle(bool on);
+  bool isHolder() const { return isBoneHolder; }
+  void SetIsHolder(bool holder) { isBoneHolder = holder; }
+  bool isDead() const { return unitState == UnitState::End || unitState == UnitState::Win; }
+  bool canMove() const { return unitState == UnitState::Run; }
+  bool canThrow() const;
+
+  // Hooks.
+  void Init() override;
+  void Start() override;
+  void AddListener() override;
+  void RemoveListener() override;
+  void OnGameStart(EventArgs& evt) override;
+  void Update() override;
+  void Move() override;
+  void OnWin() override;
+  void OnFail() override;
+  void OnDestroy() override;
+  bool OnMessage(std::string_view message) override;
+
+  // Movement and turning.
+  void OnRun();
+  void OnIdle();
+  void OnTouchStart();
+  void SetJoystick(EventArgs& evt);
+  void SetBoundArrow(engine::Image* arrow);
+  void CheckBound();
+  void SetLevelConfig(Level* lvl);
+  void CheckWithPlayer();
+  void CheckWithWall();
+  void OnHitWall(engine::Transform* ob);
+  void OnHitObstacle(engine::Transform* ob);
+  void OnHitDog();
+  void CheckAIMove();
+  void DoRotateAngle();
+  std::array<float, 2> GetAngleByPlayerWithWall();
+  std::array<float, 2> GetAngleByPlayerWithObstacle();
+
+  // The bone.
+  void OnPicked(bool isAni = false);
+  void SetBoneOwner(bool isOwner, bool isAni = false);
+  void SetObstacle(bool isObstacle);
+  void SetSign(bool isShow);
+  void SetMark(bool isShow);
+  void SetFollowMark(bool isShow = true);
+  void OnStopMove();
+  void StartAIThrow();
+  void RandomTarget();
+  void ToThrowBone();
+  void OnThrowFinished();
+
+  // Hits, falls and the catch.
+  void OnFall();
+  void OnGetUpProne();
+  void OnGetUpSupine();
+  void OnFallBegin();
+  void OnFallEnd();
+  void OnColliderDog();
+  void AddForce(const engine::Vec3& contactNormal);
+
+  /// The heading (yaw, 0..360) the body would have facing `point`; the body is left as it was.
+  float HeadingTowards(const engine::Vec3& point) const;
+
+ protected:
+  void OnStateChanged(UnitState from, UnitState to) override;
+
+ private:
+  void TurnTowardsStick(float dt);
+  void AimStep();
+  void PlaceTitleImage();
+  void SetMaterial(const std::string& path);
+  bool PuppetBalanced() const;
+  void StopDelays();
+  void KillBodyTweens();
+};

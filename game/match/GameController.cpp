@@ -1,0 +1,250 @@
+#include "game/match/GameController.h"
+
+#include <algorithm>
+
+#include "engine/input/InputSystem.h"
+#include "engine/random/Random.h"
+#include "engine/scene/World.h"
+#include "engine/trace/Log.h"
+#include "engine/trace/Trace.h"
+#include "game/characters/Bone.h"
+#include "game/characters/Dog.h"
+#include "game/characters/Player.h"
+#include "game/core/BehaviourExtensions.h"
+#include "game/core/EventArgs.h"
+#include "game/core/EventUtil.h"
+#include "game/core/Game.h"
+#include "game/core/GameEvent.h"
+#include "game/core/TransformExtensions.h"
+#include "game/match/Level.h"
+#include "game/presentation/CameraContoroller.h"
+
+namespace {
+
+constexpr float kResultDelay = 1.0f;
+constexpr float kHandOverDelay = 2.0f;
+
+bool Contains(const std::vector<engine::Ref<Player>>& list, const Player* p) {
+  return std::any_of(list.begin(), list.end(), [p](const auto& r) { return r.get() == p; });
+}
+
+}  // namespace
+
+void GameController::InitStageData() {
+  engine::GameObject* go = gameObject();
+  level = go->GetComponent<Level>();
+  bone = go->GetComponentInChildren<Bone>();
+  if (Bone* b = bone.get()) {
+    b->gameController = this;
+    b->gameObject()->SetActive(false);
+  }
+  playerList.clear();
+  deadList.clear();
+  std::vector<Player*> found;
+  go->GetComponentsInChildren(found);
+  for (Player* p : found) {
+    if (p->isSelf) player = p;
+    playerList.emplace_back(p);
+    p->SetController(this);
+    // From now on the players outlive the level; ToDestroy removes them.
+    p->transform()->SetParent(nullptr, true);
+  }
+  dog = go->GetComponentInChildren<Dog>();
+  engine::GameObject* rig = world()->Find("CM vcam1");
+  cameraController = rig ? rig->GetComponent<CameraContoroller>() : nullptr;
+  if (CameraContoroller* cam = cameraController.get()) {
+    if (engine::Transform* bound = TransformExtensions::GetChildByName(transform(), "Bound")) {
+      cam->SetBound(bound);
+    }
+  }
+  ReportMissingCast();
+  TraceCast();
+}
+
+void GameController::ReportMissingCast() const {
+  // The match runs on with what is there, but a designer must hear of it.
+  const std::string where = "level \"" + gameObject()->name() + "\": ";
+  if (!level.get()) engine::Log::Error(where + "no Level component on its root");
+  if (!bone.get()) engine::Log::Error(where + "no active Bone");
+  if (!player.get()) engine::Log::Error(where + "no Player with isSelf set");
+  if (playerList.size() < 2) engine::Log::Error(where + "fewer than two players");
+  if (!dog.get()) engine::Log::Error(where + "no Dog");
+  if (!TransformExtensions::GetChildByName(transform(), "Bound")) {
+    engine::Log::Error(where + "no object named \"Bound\"");
+  }
+  if (!cameraController.get()) {
+    engine::Log::Error(where + "the scene has no \"CM vcam1\" with a CameraContoroller");
+  }
+}
+
+void GameController::TraceCast() const {
+  std::string names = "[";
+  for (size_t i = 0; i < playerList.size(); ++i) {
+    if (i) names += ',';
+    engine::Trace::AppendJsonString(names, playerList[i]->gameObject()->name());
+  }
+  names += ']';
+  auto record = engine::Trace::Global().Record("cast");
+  record.Raw("players", names);
+  if (const Player* self = player.get()) {
+    record.Str("self", self->gameObject()->name());
+  } else {
+    record.Raw("self", "null");
+  }
+  if (const Dog* d = dog.get()) {
+    record.Str("dog", d->gameObject()->name());
+    const engine::NavMeshAgent* agent = d->agent.get();
+    record.Num("speed", agent ? agent->speed : 0.0).Num("maxSpeed", d->maxSpeed);
+  } else {
+    record.Raw("dog", "null");
+  }
+}
+
+void GameController::Start() {
+  isEnd = false;
+  isStart = false;
+  AddListener();
+  RandomBone(false);
+  if (CameraContoroller* cam = cameraController.get()) cam->OnReset();
+}
+
+void GameController::AddListener() {
+  EventUtil::AddListener(GameEvent::GAME_OVER, EventHandler::Of(this, &GameController::OnGameOver));
+  EventUtil::AddListener(GameEvent::GAME_START,
+                         EventHandler::Of(this, &GameController::OnGameStart));
+  EventUtil::AddListener(GameEvent::GAME_TOUCH,
+                         EventHandler::Of(this, &GameController::OnGameTouched));
+}
+
+void GameController::RemoveListener() {
+  EventUtil::RemoveListener(GameEvent::GAME_OVER,
+                            EventHandler::Of(this, &GameController::OnGameOver));
+  EventUtil::RemoveListener(GameEvent::GAME_START,
+                            EventHandler::Of(this, &GameController::OnGameStart));
+  EventUtil::RemoveListener(GameEvent::GAME_TOUCH,
+                            EventHandler::Of(this, &GameController::OnGameTouched));
+}
+
+void GameController::RandomBone(bool isAni) {
+  if (playerList.empty()) return;
+  const int n = static_cast<int>(playerList.size());
+  Player* p = playerList[engine::Random::Global().Range(0, n)].get();
+  if (!p) return;
+  p->SetObstacle(false);
+  p->OnPicked(isAni);
+}
+
+void GameController::Update() {
+  if (auto* input = world()->GetService<engine::InputSystem>()) {
+    // A press and a release in one frame count as a press.
+    if (input->GetMouseButtonDown(0)) {
+      OnTouchStart();
+    } else if (input->GetMouseButtonUp(0)) {
+      OnTouchEnd();
+    }
+  }
+  for (const auto& ref : playerList) {
+    Player* p = ref.get();
+    if (p && p != player.get()) p->CheckBound();
+  }
+}
+
+void GameController::OnTouchStart() {
+  if (isEnd) return;
+  if (!isStart) {
+    isStart = true;
+    EventUtil::DispatchEvent(GameEvent::GAME_START, {&playerList, dog.get()});
+  }
+  Player* self = player.get();
+  if (self && self->unitState == UnitState::Idle) self->OnRun();
+}
+
+void GameController::OnTouchEnd() {
+  if (isEnd) return;
+  if (Player* self = player.get()) self->OnStopMove();
+}
+
+Player* GameController::FirstHolder() const {
+  for (const auto& ref : playerList) {
+    if (Player* p = ref.get(); p && p->isBoneHolder) return p;
+  }
+  return nullptr;
+}
+
+void GameController::OnGameStart(EventArgs&) {
+  Player* self = player.get();
+  if (CameraContoroller* cam = cameraController.get(); cam && self) {
+    if (engine::GameObject* follow = self->followTrans.get()) cam->SetFollow(follow->transform());
+  }
+  if (Player* holder = FirstHolder(); holder && dog.get()) dog->SetNavTarget(holder);
+}
+
+void GameController::OnGameTouched(EventArgs&) {}
+
+void GameController::OnGameOver(EventArgs& evt) {
+  if (!evt.args || evt.args->empty()) return;
+  const bool* lost = (*evt.args)[0].As<bool>();
+  if (!lost) return;
+  if (*lost) {
+    Game::ins()->OnGameEnd();
+  } else {
+    Game::ins()->OnGameWin();
+  }
+}
+
+void GameController::OnUnitDead(Player* p) {
+  if (isEnd || !p) return;
+  auto it = std::find_if(playerList.begin(), playerList.end(),
+                         [p](const auto& r) { return r.get() == p; });
+  if (it != playerList.end()) playerList.erase(it);
+  Player* self = player.get();
+  if (p == self) {
+    if (Dog* d = dog.get()) d->StopDogMove();
+    self->OnFail();
+    isEnd = true;
+    BehaviourExtensions::CancelAll(this);
+    engine::Trace::Global().Record("result").Bool("win", false);
+    BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameEnd(); });
+  } else if (playerList.size() == 1) {
+    isEnd = true;
+    if (Dog* d = dog.get()) d->StopDogMove();
+    if (self) self->OnWin();
+    BehaviourExtensions::CancelAll(this);
+    engine::Trace::Global().Record("result").Bool("win", true);
+    BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
+  } else {
+    DelayRandomBone(p);
+    EventUtil::DispatchEvent(GameEvent::GAME_DEAD);
+  }
+  if (!Contains(deadList, p)) {
+    p->SetMark(false);
+    deadList.emplace_back(p);
+  }
+}
+
+void GameController::DelayRandomBone(Player* deadPlayer) {
+  Bone* b = bone.get();
+  if (isEnd || (b && b->gameObject()->activeSelf())) return;
+  BehaviourExtensions::Cancel(this, delayRandom);
+  engine::Ref<Player> dead(deadPlayer);
+  delayRandom = BehaviourExtensions::Delay(this, kHandOverDelay, [this, dead] {
+    RandomBone(true);
+    if (Player* d = dead.get()) d->SetBoneOwner(false, true);
+    if (Player* holder = FirstHolder(); holder && dog.get()) dog->SetNavTarget(holder);
+  });
+}
+
+void GameController::ToDestroy() {
+  engine::World* w = world();
+  for (const auto& ref : playerList) {
+    if (Player* p = ref.get()) w->Destroy(p->gameObject());
+  }
+  for (const auto& ref : deadList) {
+    if (Player* p = ref.get()) w->Destroy(p->gameObject());
+  }
+}
+
+float GameController::maxDistance() const {
+  const Level* l = level.get();
+  return l ? l->maxDistance : 30.0f;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/routine/RoutineHandle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+class Bone;
+class CameraContoroller;
+class Dog;
+class EventArgs;
+class Level;
+class Player;
+
+/// Runs one match on one level: collects the cast, starts on the first touch, hands the bone
+/// out, records catches and decides the result. It also answers every question about throw
+/// targets (GameControllerTargeting.cpp).
+class GameController : public engine::Component {
+ public:
+  bool isEnd = false;
+  bool isStart = false;
+  engine::Ref<Dog> dog;
+  engine::Ref<Level> level;
+  engine::Ref<Player> player;
+  engine::Ref<Bone> bone;
+  /// Players still in the match, in set-up order.
+  std::vector<engine::Ref<Player>> playerList;
+  /// Caught players, in the order caught.
+  std::vector<engine::Ref<Player>> deadList;
+  engine::Ref<CameraContoroller> cameraController;
+  engine::RoutineHandle delayRandom;
+
+  void Awake() override { InitStageData(); }
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override { RemoveListener(); }
+
+  void InitStageData();
+  void AddListener();
+  void RemoveListener();
+  void RandomBone(bool isAni = false);
+  void OnTouchStart();
+  void OnTouchEnd();
+  void OnTouchMove() {}
+  void OnGameStart(EventArgs& evt);
+  void OnGameTouched(EventArgs& evt);
+  void OnGameOver(EventArgs& evt);
+  void OnUnitDead(Player* p);
+  void DelayRandomBone(Player* deadPlayer);
+  void ToDestroy();
+
+  // Throw targeting.
+  Player* OnCheckThrowPlayer(Player* p);
+  Player* ToThrowPlayer(Player* p);
+  Player* ToThrowDogNearestPlayer(Player* p);
+  Player* GetBoneNearestPlayer(Bone* p);
+  std::array<float, 2> GetAngleByPlayerWithDog(Player* p);
+  void SetThrowMark(Player* p);
+  void OnThrowed(Player* targetPlayer, const engine::Vec3& pos);
+  void OnBonePicked(Player* pickPlayer);
+
+  float maxDistance() const;
+
+ private:
+  Player* FirstHolder() const;
+  /// The player within range of `p` (not `p`) at the smallest angle, up to 90 degrees, from
+  /// `facing` as seen from `from`; ties go to the earlier player.
+  Player* InFront(Player* p, const engine::Vec3& from, const engine::Vec3& facing);
+  void TraceCast() const;
+  void ReportMissingCast() const;
+};
