@@ -6,12 +6,16 @@
 
 namespace {
 
+/// 90 s of game time: the longest match of the shipped levels is decided within it.
+constexpr int64_t kDemoFrames = 90 * 60;
+
 // Plain decimal digits, at least `min` and within T. CLI11's own conversion takes hexadecimal,
 // wraps "-1" into an unsigned value and clamps overflow; a seed or frame count is never meant
 // that way.
 template <typename T>
 CLI::Validator WholeNumber(T min = std::numeric_limits<T>::min()) {
-  std::string what = min == 0 ? "a whole number of 0 or more" : "a whole number";
+  std::string what = min >= 0 && min <= 1 ? "a whole number of " + std::to_string(min) + " or more"
+                                          : "a whole number";
   return CLI::Validator(
       [min, what](std::string& text) -> std::string {
         T value{};
@@ -55,9 +59,18 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
                  "(- for standard output)")
       ->type_name("FILE")
       ->check(kNotEmpty);
-  sim.add_option("--input", o.inputPath, "Pointer script: a JSON list of pointer events")
-      ->type_name("SCRIPT.json")
-      ->check(kNotEmpty);
+  CLI::Option* input =
+      sim.add_option("--input", o.inputPath, "Pointer script: a JSON list of pointer events")
+          ->type_name("SCRIPT.json")
+          ->check(kNotEmpty);
+  sim.add_flag("--autoplay", o.autoplay, "Let the autoplay steer the user's player")
+      ->excludes(input);
+  CLI::Option* level =
+      sim.add_option("--level", o.level, "Start at this stored level, in an in-memory store")
+          ->type_name("N")
+          ->check(WholeNumber<int>(1));
+  // Progress on disk is never overwritten by a level chosen for one run.
+  if (CLI::Option* dataDir = sim.get_option_no_throw("--data-dir")) level->excludes(dataDir);
 }
 
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {
@@ -120,5 +133,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return out;
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;
+  // The demo plays a whole match unless told how long to run.
+  if (o.mode == SimOptions::Mode::Play && app.count("--frames") == 0) o.frames = kDemoFrames;
   return out;
 }

@@ -19,6 +19,7 @@
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
 #include "game/GameTypes.h"
+#include "game/autoplay/Autoplay.h"
 
 namespace {
 
@@ -99,10 +100,6 @@ int Session::Run() {
     std::string error;
     script = LoadInputScript(options_.inputPath, error);
     if (!script) return Refuse(error);
-  } else if (demo) {
-    // The demo's user touches the middle of the screen once, as a player starting a level.
-    script = std::make_unique<engine::ScriptedPointerSource>();
-    script->Down(60, {540, 700}).Up(75, {540, 700});
   }
   if (int refused = Refusal()) return refused;
 
@@ -131,6 +128,7 @@ int Session::Run() {
   if (dataDir.empty() && demo) dataDir = engine::DataDir().string();
   if (dataDir.empty()) {
     engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    if (options_.level > 0) engine::Prefs::Instance().SetInt("GAME_LEVELID", options_.level);
   } else {
     engine::Prefs::Set(std::make_unique<engine::SqlitePrefStore>(dataDir));
   }
@@ -142,7 +140,14 @@ int Session::Run() {
     engine::EngineConfig config;
     config.seed = options_.seed;
     engine::Engine engine(config);
-    engine.SetPointerSource(script.get());
+    // The demo plays itself, as does a sim asked to.
+    std::unique_ptr<Autoplay> autoplay;
+    if (options_.autoplay || (demo && !script)) {
+      autoplay = std::make_unique<Autoplay>(engine.world(), options_.seed);
+      engine.SetPointerSource(autoplay.get());
+    } else {
+      engine.SetPointerSource(script.get());
+    }
     if (!engine.LoadScene(kMainScene)) {
       code = 1;
     } else {
@@ -156,6 +161,13 @@ int Session::Run() {
     }
   }
   if (demo) PrintSummary(trace.captured(), ran);
+  // Broken content (a level that cannot be built, a cast with parts missing) is logged as it
+  // is found and does not stop the run; the run has still failed.
+  if (const long errors = engine::Log::errorCount(); errors > 0 && code == 0) {
+    std::fprintf(stderr, "hotbone: the run logged %ld error%s; the first: %s\n", errors,
+                 errors == 1 ? "" : "s", engine::Log::firstError().c_str());
+    code = 1;
+  }
   if (!trace.Close()) {
     std::fprintf(stderr, "hotbone: writing the trace to %s failed: %s\n",
                  options_.tracePath.c_str(), std::strerror(trace.writeError()));

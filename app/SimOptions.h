@@ -17,4 +17,8 @@ struct SimOptions {
   std::string tracePath;
   /// Pointer script (JSON); empty = no input. Sim only.
   std::string inputPath;
+  /// Stored level to start from, in the in-memory store; 0 = the store's own. Sim only.
+  int level = 0;
+  /// The autoplay steers the user's player instead of a script.
+  bool autoplay = false;
 };

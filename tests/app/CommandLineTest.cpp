@@ -31,7 +31,18 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   CommandLine none = CommandLine::Parse({});
   ASSERT_EQ(none.action, Action::kRun);
   EXPECT_EQ(none.options.mode, SimOptions::Mode::Play);
-  EXPECT_EQ(none.options.frames, 600);
+  EXPECT_EQ(none.options.frames, 90 * 60);  // the demo plays a whole match
+  EXPECT_FALSE(none.options.autoplay);
+  EXPECT_EQ(none.options.level, 0);
+
+  CommandLine plain = CommandLine::Parse({"sim"});
+  ASSERT_EQ(plain.action, Action::kRun);
+  EXPECT_EQ(plain.options.frames, 600);
+
+  CommandLine match = CommandLine::Parse({"sim", "--autoplay", "--level", "4"});
+  ASSERT_EQ(match.action, Action::kRun) << match.text;
+  EXPECT_TRUE(match.options.autoplay);
+  EXPECT_EQ(match.options.level, 4);
 }
 
 TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
@@ -75,6 +86,14 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       // Sim's options are not silently dropped from a play run.
       {{"--trace", "t.jsonl"}, "--trace is an option of \"hotbone sim\""},
       {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
+      {{"--autoplay"}, "--autoplay is an option of \"hotbone sim\""},
+      {{"sim", "--level", "0"}, "--level: expected a whole number of 1 or more, got \"0\""},
+      {{"sim", "--level", "-2"}, "got \"-2\""},
+      {{"sim", "--level", "9999999999"}, "is too large"},
+      {{"sim", "--level"}, "--level"},
+      // Two sources of pointer input, and a chosen level over saved progress, are refused.
+      {{"sim", "--autoplay", "--input", "in.json"}, "excludes"},
+      {{"sim", "--level", "2", "--data-dir", "d"}, "excludes"},
   };
   for (const Case& c : cases) {
     CommandLine line = CommandLine::Parse(c.args);

@@ -175,3 +175,38 @@ TEST(Sim, AssetsBesideTheBinaryComeFirstAndTheEnvironmentOverrides) {
 }
 
 }  // namespace
+
+// A level that cannot be built, or one that lacks part of its cast, is logged as found; the
+// run goes on but reports the failure when it ends.
+TEST(Sim, BrokenContentFailsTheRun) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"a number out of range", R"("maxDistance": 30)", R"("maxDistance": 1e400)",
+       "number out of range"},
+      {"no dog", R"({"name": "Dog")", nullptr, "no Dog"},  // the dog's line taken out
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir("hb_sim_broken");
+    std::filesystem::copy(HOTBONE_SOURCE_DIR "/assets", dir / "assets",
+                          std::filesystem::copy_options::recursive);
+    const std::string level = dir / "assets/Level/Level_1.json";
+    std::string text = Slurp(level);
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    if (c.to) {
+      text.replace(at, std::string(c.from).size(), c.to);
+    } else {
+      const size_t start = text.rfind(",\n", at);
+      text.erase(start, text.find('\n', at) - start);
+    }
+    std::ofstream(level, std::ios::trunc) << text;
+    RunResult r = RunHotbone("sim --frames 5", "HOTBONE_ASSETS=" + dir / "assets");
+    EXPECT_EQ(r.code, 1) << c.what << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the run logged"), std::string::npos) << r.output;
+  }
+}

@@ -1,0 +1,108 @@
+// Whole matches from the command line: every level, autoplayed, reaches a decision, with the
+// trace telling the story in order; the same seed replays it byte for byte.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunHotbone.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> Records(const std::string& text) {
+  std::vector<json> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+  return out;
+}
+
+struct Match {
+  std::string trace;
+  std::vector<json> records;
+};
+
+Match Play(int level, int seed, const ScratchDir& dir) {
+  const std::string file = dir / ("l" + std::to_string(level) + "s" + std::to_string(seed));
+  RunResult r = RunHotbone("sim --autoplay --frames 7200 --level " + std::to_string(level) +
+                           " --seed " + std::to_string(seed) + " --trace " + file);
+  EXPECT_EQ(r.code, 0) << r.output;
+  Match m;
+  m.trace = Slurp(file);
+  m.records = Records(m.trace);
+  return m;
+}
+
+}  // namespace
+
+TEST(MatchRun, EveryLevelIsDecidedAndTheTraceTellsItInOrder) {
+  ScratchDir dir("hb_match_runs");
+  int wins = 0, losses = 0, falls = 0;
+  for (int level = 1; level <= 5; ++level) {
+    for (int seed : {1, 2, 3}) {
+      SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+      Match m = Play(level, seed, dir);
+      std::vector<std::string> cast;
+      std::string dogTarget, self;
+      int results = 0, throws = 0, picks = 0, catches = 0;
+      bool started = false;
+      double decidedAt = -1, startedAt = -1;
+      for (const json& r : m.records) {
+        const std::string kind = r["kind"];
+        if (kind == "cast") {
+          ASSERT_TRUE(cast.empty()) << "one cast per level";
+          for (const auto& p : r["players"]) cast.push_back(p);
+          self = r["self"];
+          EXPECT_TRUE(r["speed"].is_number() && r["maxSpeed"].is_number()) << r;
+          EXPECT_GE(cast.size(), 4u);
+          EXPECT_LE(cast.size(), 8u);
+        } else if (kind == "event" && r["name"] == "GAME_START") {
+          EXPECT_FALSE(started) << "GAME_START twice";
+          started = true;
+          startedAt = r["time"];
+        } else if (kind == "throw") {
+          EXPECT_TRUE(started) << "a throw before the start: " << r;
+          EXPECT_NE(r["from"], r["to"]);
+          ++throws;
+        } else if (kind == "pick") {
+          ++picks;
+        } else if (kind == "dog") {
+          dogTarget = r["target"].is_null() ? "" : r["target"].get<std::string>();
+        } else if (kind == "catch") {
+          // The dog catches only the player it chases.
+          EXPECT_EQ(r["player"], dogTarget) << r;
+          ++catches;
+        } else if (kind == "state") {
+          falls += r["to"] == "Fall";
+        } else if (kind == "result") {
+          ++results;
+          decidedAt = r["time"];
+          (r["win"].get<bool>() ? wins : losses)++;
+        }
+      }
+      ASSERT_EQ(results, 1);
+      EXPECT_TRUE(started);
+      EXPECT_GT(picks, 0);
+      EXPECT_GT(catches, 0);
+      EXPECT_GT(decidedAt, startedAt);
+      (void)throws;
+    }
+  }
+  // Both outcomes happen, and figures get knocked over in ordinary play.
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+  EXPECT_GT(falls, 0);
+}
+
+TEST(MatchRun, TheSameSeedReplaysTheSameMatch) {
+  ScratchDir a("hb_match_a"), b("hb_match_b");
+  Match first = Play(4, 9, a);
+  Match second = Play(4, 9, b);
+  EXPECT_FALSE(first.trace.empty());
+  EXPECT_EQ(first.trace, second.trace);
+  Match other = Play(4, 10, a);
+  EXPECT_NE(first.trace, other.trace);  // and the seed matters
+}
