@@ -65,6 +65,11 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
           ->check(kNotEmpty);
   sim.add_flag("--autoplay", o.autoplay, "Let the autoplay steer the user's player")
       ->excludes(input);
+  sim.add_option("--levels", o.levels,
+                 "Play K levels with the autoplay, result panels included, then stop")
+      ->type_name("K")
+      ->check(WholeNumber<int>(1))
+      ->excludes(input);
   CLI::Option* level =
       sim.add_option("--level", o.level, "Start at this stored level, in an in-memory store")
           ->type_name("N")
@@ -135,5 +140,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;
   // The demo plays a whole match unless told how long to run.
   if (o.mode == SimOptions::Mode::Play && app.count("--frames") == 0) o.frames = kDemoFrames;
+  if (o.levels > 0) {
+    o.autoplay = true;
+    // Room for every level to be decided and its panel left; the run ends before.
+    if (sim->count("--frames") == 0) o.frames = static_cast<int64_t>(o.levels) * kDemoFrames;
+  }
   return out;
 }

@@ -20,6 +20,9 @@
 #include "engine/trace/Trace.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/EventArgs.h"
+#include "game/core/EventUtil.h"
+#include "game/core/GameEvent.h"
 
 namespace {
 
@@ -151,11 +154,19 @@ int Session::Run() {
     if (!engine.LoadScene(kMainScene)) {
       code = 1;
     } else {
+      // Each "GAME_NEXT" is a result panel left for the next level.
+      struct LevelCounter {
+        int left = 0;
+        void On(EventArgs&) { ++left; }
+      } levels;
+      EventUtil::AddListener(GameEvent::GAME_NEXT, EventHandler::Of(&levels, &LevelCounter::On));
       // A failed trace write ends the run: what follows could not be recorded anyway.
-      while (ran < options_.frames && StopSignal::received() == 0 && trace.writeError() == 0) {
+      while (ran < options_.frames && StopSignal::received() == 0 && trace.writeError() == 0 &&
+             (options_.levels == 0 || levels.left < options_.levels)) {
         engine.Step();
         ++ran;
       }
+      EventUtil::RemoveListener(GameEvent::GAME_NEXT, EventHandler::Of(&levels, &LevelCounter::On));
       engine.Quit();
       engine.Step();  // only the destruction the quit asked for
     }

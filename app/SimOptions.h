@@ -21,4 +21,7 @@ struct SimOptions {
   int level = 0;
   /// The autoplay steers the user's player instead of a script.
   bool autoplay = false;
+  /// Levels to play with the autoplay, result panels included; the run ends once the last
+  /// result panel has been left. 0 = run for `frames` only. Sim only.
+  int levels = 0;
 };

@@ -55,7 +55,7 @@ bool Decode(const FieldSource& v, Ref<T>& out, LoadContext& ctx, std::string& er
   }
   Ref<T>* target = &out;
   ctx.RequestObject(
-      v.asString(), "a component of the wanted type",
+      v.asString(), "component of the wanted type",
       [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
       [target](GameObject*, Component* c) { *target = Ref<T>(dynamic_cast<T*>(c)); });
   return true;

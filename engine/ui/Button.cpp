@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/GameObject.h"
+#include "engine/trace/Trace.h"
+
 namespace engine {
 
 ButtonSubscription Button::Subscribe(Component* owner, std::function<void()> handler) {
@@ -34,6 +37,7 @@ size_t Button::subscriberCount() const {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clickCount_;
+  Trace::Global().Record("click").Str("button", gameObject()->name());
   ++delivering_;
   // Entries appended by handlers are past `n` and wait for the next click. The entry is
   // re-read each time because a handler may grow the vector.

@@ -6,6 +6,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/characters/Dog.h"
 #include "game/characters/Player.h"
 #include "game/core/TransformExtensions.h"
@@ -100,12 +101,56 @@ engine::Vec3 Autoplay::Steer(const GameController& match, const Player& self, bo
   return AwayFromWalls(at, Flat(dir).Normalized());
 }
 
+engine::Button* Autoplay::PanelButton() const {
+  // A result panel shows its way on as an active, pressable "NextButton".
+  for (const char* panel : {"SettlePanel", "FailPanel"}) {
+    engine::GameObject* open = world_.Find(panel);
+    if (!open) continue;
+    engine::Transform* next = open->transform()->Find("NextButton");
+    if (!next || !next->gameObject()->activeInHierarchy()) return nullptr;
+    auto* button = next->gameObject()->GetComponent<engine::Button>();
+    return button && button->interactable ? button : nullptr;
+  }
+  return nullptr;
+}
+
+bool Autoplay::ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out) {
+  const bool panelUp = world_.Find("SettlePanel") || world_.Find("FailPanel");
+  if (!panelUp) {
+    seenButton_ = nullptr;
+    return false;
+  }
+  if (hand_ == Hand::Down) {
+    // The finger lifts where it went down: a press and a release on the button is a click.
+    Emit(out, engine::PointerPhase::Up, pressAt_);
+    return true;
+  }
+  engine::Button* button = PanelButton();
+  if (!button) {
+    seenButton_ = nullptr;
+    return true;
+  }
+  if (button != seenButton_) {
+    seenButton_ = button;
+    const float wait = random_.Range(settings_.clickDelayMin, settings_.clickDelayMax);
+    clickAt_ = frame + static_cast<int64_t>(wait / std::max(1e-3f, Seconds(1)));
+  }
+  if (frame < clickAt_) return true;
+  // On the overlay canvas an element's world position is its place on screen in pixels.
+  const engine::Vec3 at = button->transform()->position();
+  Emit(out, engine::PointerPhase::Down, {at.x, at.y});
+  clickAt_ = std::numeric_limits<int64_t>::max();
+  return true;
+}
+
 void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
+  if (ClickPanel(frame, out)) return;
   const GameController* match = world_.FindObjectOfType<GameController>();
   if (match != match_) {
     // A new level: look at the arena, then hesitate a little before the first touch.
     match_ = match;
     if (hand_ == Hand::Down) Emit(out, engine::PointerPhase::Up, pressAt_);
+    seenButton_ = nullptr;
     const float wait = random_.Range(settings_.startDelayMin, settings_.startDelayMax);
     waitUntil_ = frame + static_cast<int64_t>(wait / std::max(1e-3f, Seconds(1)));
     releaseAt_ = -1;

@@ -8,15 +8,17 @@
 #include "engine/random/Random.h"
 
 namespace engine {
+class Button;
 class World;
-}
+}  // namespace engine
 class GameController;
 class Player;
 
 /// Plays the user's side of a match through the pointer, as a person would: touches to start,
-/// drags the joystick to run from the dog or to face a target, and lets go to throw once the
-/// sight turns green. It only looks at the match (where figures are, what the marks show) and
-/// never calls game code to act. Its own random source keeps the game's draws untouched.
+/// drags the joystick to run from the dog or to face a target, lets go to throw once the sight
+/// turns green, and presses a result panel's button to go on once it shows. It only looks at the
+/// match (where figures are, what the marks show) and never calls game code to act. Its own random
+/// source keeps the game's draws untouched.
 class Autoplay final : public engine::PointerSource {
  public:
   struct Settings {
@@ -34,6 +36,9 @@ class Autoplay final : public engine::PointerSource {
     float dragShare = 0.9f;
     /// Stick wobble, in radians, so no two runs steer alike.
     float wobble = 0.25f;
+    /// Seconds between a panel's button appearing and the click on it. [Units: s]
+    float clickDelayMin = 0.3f;
+    float clickDelayMax = 0.9f;
   };
 
   Autoplay(engine::World& world, uint64_t seed);
@@ -48,6 +53,10 @@ class Autoplay final : public engine::PointerSource {
   enum class Hand { Up, Down };
 
   void Emit(std::vector<engine::PointerEvent>& out, engine::PointerPhase phase, engine::Vec2 at);
+  /// A result panel's way on, once it shows: the button a person would press, else none.
+  engine::Button* PanelButton() const;
+  /// Presses the button of a result panel like a finger would; true while a panel is up.
+  bool ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out);
   engine::Vec3 Steer(const GameController& match, const Player& self, bool holding) const;
   engine::Vec3 AwayFromWalls(const engine::Vec3& at, engine::Vec3 dir) const;
   bool SightIsGreen(const Player& self) const;
@@ -65,4 +74,6 @@ class Autoplay final : public engine::PointerSource {
   float wobbleAngle_ = 0.0f;
   engine::Vec3 arenaMin_;
   engine::Vec3 arenaMax_;
+  const engine::Button* seenButton_ = nullptr;  // the panel button being waited on
+  int64_t clickAt_ = -1;
 };

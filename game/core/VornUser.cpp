@@ -1,6 +1,7 @@
 #include "game/core/VornUser.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/trace/Trace.h"
 #include "game/core/MainClient.h"
 
 namespace {
@@ -34,7 +35,24 @@ void VornUser::AddGold(int count) {
 
 void VornUser::SaveUser() { engine::Prefs::Instance().SetInt(LevelKey(), levelId); }
 
-void VornUser::SaveGold() { engine::Prefs::Instance().SetInt(GoldKey(), goldCount); }
+void VornUser::SaveGold() { goldDirty_ = true; }
+
+void VornUser::FlushGold() {
+  if (!goldDirty_) return;
+  goldDirty_ = false;
+  engine::Prefs::Instance().SetInt(GoldKey(), goldCount);
+  engine::Trace::Global().Record("gold").Int("value", goldCount);
+}
+
+void VornUser::OnApplicationQuit() {
+  FlushGold();
+  VornMonoSingleton<VornUser>::OnApplicationQuit();
+}
+
+void VornUser::OnDestroy() {
+  FlushGold();
+  VornMonoSingleton<VornUser>::OnDestroy();
+}
 
 void VornUser::ClearUser() {
   engine::PrefStore& store = engine::Prefs::Instance();

@@ -22,11 +22,19 @@ class VornUser : public VornMonoSingleton<VornUser> {
   void addLevel();
   void AddGold(int count);
   void SaveUser();
+  /// Gold changes come in bursts (coins landing together): they are written once, at the end
+  /// of the frame, so a frame costs at most one durable write. Quitting writes what is pending.
   void SaveGold();
+  /// Writes pending gold now.
+  void FlushGold();
+  void LateUpdate() override { FlushGold(); }
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
   /// Deletes both keys; the values in memory stay.
   void ClearUser();
 
  private:
+  bool goldDirty_ = false;
   static std::string LevelKey();
   static std::string GoldKey();
 };

@@ -154,6 +154,8 @@ void GameController::OnTouchStart() {
   if (!isStart) {
     isStart = true;
     EventUtil::DispatchEvent(GameEvent::GAME_START, {&playerList, dog.get()});
+    // The first touch of a level: the steering hint shows for a moment as the match begins.
+    EventUtil::DispatchEvent(GameEvent::GAME_TOUCH);
   }
   Player* self = player.get();
   if (self && self->unitState == UnitState::Idle) self->OnRun();

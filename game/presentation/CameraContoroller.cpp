@@ -11,8 +11,9 @@ void CameraContoroller::Awake() { vcamera = gameObject()->GetComponent<engine::V
 float CameraContoroller::LensFactor(float rate, float reference) {
   if (rate <= reference) return 1.0f;
   float d = rate - reference;
-  // Only an excess above 0.2 is reduced, so the factor jumps there.
-  if (d > 0.2f) d -= 0.2f;
+  // Only an excess above 0.2 is reduced, so the factor jumps there; an excess that is 0.2 up
+  // to rounding is not above it.
+  if (d > 0.2f + 1e-6f) d -= 0.2f;
   return 1.0f + d;
 }
 

@@ -2,13 +2,51 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/presentation/CameraContoroller.h"
+#include "game/presentation/CameraFollow.h"
 #include "game/presentation/CountDown.h"
+#include "game/presentation/FailSettle.h"
 #include "game/presentation/GameUI.h"
+#include "game/presentation/Gold.h"
+#include "game/presentation/Guide.h"
+#include "game/presentation/Settle.h"
+#include "game/presentation/TextCountDown.h"
 
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
   registry.Register<CameraContoroller>("CameraContoroller")
       .Field("rate1", &CameraContoroller::rate1);
+  registry.Register<CameraFollow>("CameraFollow")
+      .Field("followSpeed", &CameraFollow::followSpeed)
+      .Field("speedRX", &CameraFollow::speedRX)
+      .Field("speedRY", &CameraFollow::speedRY)
+      .Field("speedRZ", &CameraFollow::speedRZ)
+      .Field("followTarget", &CameraFollow::followTarget);
   registry.Register<CountDown>("CountDown");
+  registry.Register<Gold>("Gold")
+      .Field("goldText", &Gold::goldText)
+      .Field("goldImage", &Gold::goldImage);
+  registry.Register<Guide>("Guide")
+      .Field("navImage", &Guide::navImage)
+      .Field("upImage", &Guide::upImage)
+      .Field("downImage", &Guide::downImage)
+      .Field("fingerImage", &Guide::fingerImage);
+  registry.Register<TextCountDown>("TextCountDown")
+      .Field("toNum", &TextCountDown::toNum)
+      .Field("startNum", &TextCountDown::startNum)
+      .Field("time", &TextCountDown::time)
+      .Field("isUpdate", &TextCountDown::isUpdate);
+  registry.Register<Settle>("Settle")
+      .Field("topImage", &Settle::topImage)
+      .Field("goldTemplate", &Settle::goldTemplate)
+      .Field("rewardImage", &Settle::rewardImage)
+      .Field("levelText", &Settle::levelText)
+      .Field("nextButton", &Settle::nextButton)
+      .Field("totalGoldText", &Settle::totalGoldText)
+      .Field("gold_pos", &Settle::gold_pos);
+  registry.Register<FailSettle>("FailSettle")
+      .Field("topImage", &FailSettle::topImage)
+      .Field("levelText", &FailSettle::levelText)
+      .Field("nextButton", &FailSettle::nextButton)
+      .Field("flagImage", &FailSettle::flagImage);
   registry.Register<GameUI>("GameUI")
       .Field("LevelText", &GameUI::LevelText)
       .Field("startImage", &GameUI::startImage)

@@ -43,6 +43,13 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   ASSERT_EQ(match.action, Action::kRun) << match.text;
   EXPECT_TRUE(match.options.autoplay);
   EXPECT_EQ(match.options.level, 4);
+
+  CommandLine levels = CommandLine::Parse({"sim", "--levels", "20", "--data-dir", "d"});
+  ASSERT_EQ(levels.action, Action::kRun) << levels.text;
+  EXPECT_EQ(levels.options.levels, 20);
+  EXPECT_TRUE(levels.options.autoplay);            // implied
+  EXPECT_GE(levels.options.frames, 20 * 90 * 60);  // room for every level
+  EXPECT_EQ(CommandLine::Parse({"sim", "--levels", "2", "--frames", "50"}).options.frames, 50);
 }
 
 TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
@@ -94,6 +101,9 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       // Two sources of pointer input, and a chosen level over saved progress, are refused.
       {{"sim", "--autoplay", "--input", "in.json"}, "excludes"},
       {{"sim", "--level", "2", "--data-dir", "d"}, "excludes"},
+      {{"sim", "--levels", "0"}, "--levels: expected a whole number of 1 or more"},
+      {{"sim", "--levels", "3", "--input", "in.json"}, "excludes"},
+      {{"--levels", "3"}, "--levels is an option of \"hotbone sim\""},
   };
   for (const Case& c : cases) {
     CommandLine line = CommandLine::Parse(c.args);

@@ -27,8 +27,9 @@ struct Match {
 
 Match Play(int level, int seed, const ScratchDir& dir) {
   const std::string file = dir / ("l" + std::to_string(level) + "s" + std::to_string(seed));
-  RunResult r = RunHotbone("sim --autoplay --frames 7200 --level " + std::to_string(level) +
-                           " --seed " + std::to_string(seed) + " --trace " + file);
+  // One level, through its result panel.
+  RunResult r = RunHotbone("sim --levels 1 --level " + std::to_string(level) + " --seed " +
+                           std::to_string(seed) + " --trace " + file);
   EXPECT_EQ(r.code, 0) << r.output;
   Match m;
   m.trace = Slurp(file);
@@ -52,6 +53,7 @@ TEST(MatchRun, EveryLevelIsDecidedAndTheTraceTellsItInOrder) {
       double decidedAt = -1, startedAt = -1;
       for (const json& r : m.records) {
         const std::string kind = r["kind"];
+        if (kind == "click") break;  // the panel is left: the next level is another story
         if (kind == "cast") {
           ASSERT_TRUE(cast.empty()) << "one cast per level";
           for (const auto& p : r["players"]) cast.push_back(p);
@@ -105,4 +107,40 @@ TEST(MatchRun, TheSameSeedReplaysTheSameMatch) {
   EXPECT_EQ(first.trace, second.trace);
   Match other = Play(4, 10, a);
   EXPECT_NE(first.trace, other.trace);  // and the seed matters
+}
+
+TEST(MatchRun, LevelsArePlayedThroughTheirPanelsAndProgressCarriesToTheNextRun) {
+  ScratchDir dir("hb_levels_runs");
+  const std::string data = dir / "data";
+  RunResult first =
+      RunHotbone("sim --levels 3 --seed 7 --data-dir " + data + " --trace " + dir / "first.jsonl");
+  ASSERT_EQ(first.code, 0) << first.output;
+  int results = 0, clicks = 0, wins = 0, gold = 0, level = 1;
+  for (const json& r : Records(Slurp(dir / "first.jsonl"))) {
+    if (r["kind"] == "result") {
+      ++results;
+      wins += r["win"].get<bool>();
+    }
+    if (r["kind"] == "click") ++clicks;
+    if (r["kind"] == "gold") gold = r["value"];
+    if (r["kind"] == "level") level = r["level"];
+  }
+  EXPECT_EQ(results, 3);
+  EXPECT_EQ(clicks, 3);  // each panel left by its button
+  EXPECT_EQ(gold, 105 * wins);
+  EXPECT_EQ(level, 1 + wins);  // the level loaded after the last panel
+  // The next run goes on from there.
+  RunResult second =
+      RunHotbone("sim --levels 1 --seed 8 --data-dir " + data + " --trace " + dir / "second.jsonl");
+  ASSERT_EQ(second.code, 0) << second.output;
+  std::vector<json> records = Records(Slurp(dir / "second.jsonl"));
+  int startLevel = -1, lastGold = gold;
+  bool won = false;
+  for (const json& r : records) {
+    if (r["kind"] == "level" && startLevel < 0) startLevel = r["level"];
+    if (r["kind"] == "gold") lastGold = r["value"];
+    if (r["kind"] == "result") won = r["win"];
+  }
+  EXPECT_EQ(startLevel, level);
+  EXPECT_EQ(lastGold, gold + (won ? 105 : 0));
 }

@@ -8,6 +8,14 @@
 
 namespace {
 
+// Announcements of `name` so far.
+int Events(const Scenario& s, const std::string& name) {
+  int n = 0;
+  for (const auto& l : s.Lines("event"))
+    n += l.find("\"name\":\"" + name + "\"") != std::string::npos;
+  return n;
+}
+
 // Starts the match with a press that is held (a release could throw).
 void Start(Scenario& s) {
   s.pointer().Down(s.frame() + 1, {540, 700});
@@ -32,7 +40,7 @@ TEST(MatchScenario, CatchingEveryAiPlayerWinsAndOnlyTheDecidingCatchIsSilent) {
   s.Step();
   ai[1]->OnColliderDog();
   s.Step();
-  EXPECT_EQ(s.Lines("event").size() - 2, 2u) << "two GAME_DEAD after GAME_START/JOYSTICK";
+  EXPECT_EQ(Events(s, "GAME_DEAD"), 2);
   EXPECT_FALSE(s.controller()->isEnd);
   ai[2]->OnColliderDog();
   const int64_t decided = s.frame();
@@ -40,10 +48,7 @@ TEST(MatchScenario, CatchingEveryAiPlayerWinsAndOnlyTheDecidingCatchIsSilent) {
   EXPECT_EQ(s.self()->unitState, UnitState::Win);
   EXPECT_EQ(s.controller()->playerList.size(), 1u);
   EXPECT_EQ(s.controller()->deadList.size(), 3u);
-  auto dead = s.Lines("event");
-  int deadEvents = 0;
-  for (const auto& l : dead) deadEvents += l.find("GAME_DEAD") != std::string::npos;
-  EXPECT_EQ(deadEvents, 2);
+  EXPECT_EQ(Events(s, "GAME_DEAD"), 2);  // the deciding catch announces nothing
   ASSERT_EQ(s.Lines("result").size(), 1u);
   EXPECT_NE(s.Lines("result")[0].find("\"win\":true"), std::string::npos);
   s.Seconds(1.2f);
@@ -73,7 +78,8 @@ TEST(MatchScenario, TheUserCaughtLosesAndLaterCatchesChangeNothing) {
   s.pointer().Up(s.frame() + 1, {540, 700}).Down(s.frame() + 2, {540, 700});
   s.Seconds(1.2f);
   EXPECT_NE(s.Lines("panel").back().find("UI/FailPanel"), std::string::npos);
-  EXPECT_EQ(s.Lines("event").size(), 2u);  // GAME_START and GAME_JOYSTICK only
+  EXPECT_EQ(Events(s, "GAME_START"), 1);  // touches after the decision start nothing
+  EXPECT_EQ(Events(s, "GAME_DEAD"), 0);
 }
 
 TEST(MatchScenario, QuarryCaughtWhileTheBoneFliesGetsItAndPassesItOnTwoSecondsLater) {

@@ -201,8 +201,19 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
   user->SaveGold();
   user->addLevel();
   auto& store = engine::Prefs::Instance();
+  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 2);  // at once
+  // Gold goes to the store once, at the end of the frame, however often it changed in it.
+  EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), -1);
+  engine::Trace::Global().Capture();
+  engine::Trace::Global().ClearCaptured();
+  world_->Step();
   EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), 315);
-  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 2);
+  int goldLines = 0;
+  for (const auto& l : engine::Trace::Global().captured()) {
+    goldLines += l.find(R"("kind":"gold","value":315)") != std::string::npos;
+  }
+  EXPECT_EQ(goldLines, 1);
+  engine::Trace::Global().Close();
   user->ClearUser();
   EXPECT_FALSE(store.HasKey("GAME_LEVELID"));
   EXPECT_EQ(user->levelId, 2);  // memory keeps the old values
@@ -210,6 +221,7 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
   EXPECT_EQ(user->levelId, 1);
   MainClient::ins()->projectName = "OTHER";  // the prefix is read at every save
   user->SaveGold();
+  user->FlushGold();
   EXPECT_TRUE(store.HasKey("OTHER_GOLDNUM"));
 }
 
