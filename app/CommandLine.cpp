@@ -65,6 +65,8 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
           ->check(kNotEmpty);
   sim.add_flag("--autoplay", o.autoplay, "Let the autoplay steer the user's player")
       ->excludes(input);
+  sim.add_flag("--census", o.census,
+               "Trace what the process holds at every level load (soak runs)");
   sim.add_option("--levels", o.levels,
                  "Play K levels with the autoplay, result panels included, then stop")
       ->type_name("K")

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AssetFolder.h"
+#include "app/Census.h"
 #include "app/InputScript.h"
 #include "app/StopSignal.h"
 #include "engine/assets/Resources.h"
@@ -157,7 +158,11 @@ int Session::Run() {
       // Each "GAME_NEXT" is a result panel left for the next level.
       struct LevelCounter {
         int left = 0;
-        void On(EventArgs&) { ++left; }
+        bool loaded = false;
+        void On(EventArgs&) {
+          ++left;
+          loaded = true;
+        }
       } levels;
       EventUtil::AddListener(GameEvent::GAME_NEXT, EventHandler::Of(&levels, &LevelCounter::On));
       // A failed trace write ends the run: what follows could not be recorded anyway.
@@ -165,6 +170,10 @@ int Session::Run() {
              (options_.levels == 0 || levels.left < options_.levels)) {
         engine.Step();
         ++ran;
+        // Once the old level is gone and before the new one has run: the same moment of
+        // every level, so that counts compare.
+        if (levels.loaded && options_.census) TraceCensus(engine.world());
+        levels.loaded = false;
       }
       EventUtil::RemoveListener(GameEvent::GAME_NEXT, EventHandler::Of(&levels, &LevelCounter::On));
       engine.Quit();

@@ -24,4 +24,7 @@ struct SimOptions {
   /// Levels to play with the autoplay, result panels included; the run ends once the last
   /// result panel has been left. 0 = run for `frames` only. Sim only.
   int levels = 0;
+  /// At each level load, trace what the process holds (objects, subscriptions, tweens,
+  /// routines, resident memory), to show that nothing grows level after level. Sim only.
+  bool census = false;
 };

@@ -11,6 +11,13 @@ namespace {
 bool CanOwn(Component* owner) {
   return !owner || (!owner->destroying() && owner->gameObject()->activeInHierarchy());
 }
+
+// An owner on its way out (a hook or tween ending in the frame its object goes) is the normal
+// tail of a teardown; an inactive one more likely a mistake worth a line.
+void WarnRefused(Component* owner, const char* what) {
+  if (owner->destroying()) return;
+  Log::Warn(std::string(what) + ": the owner is inactive; nothing started");
+}
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
@@ -60,7 +67,7 @@ RoutineHandle RoutineScheduler::Delay(Component* owner, float seconds,
                                       std::function<void()> action) {
   if (!action) return {};
   if (!CanOwn(owner)) {
-    Log::Warn("Delay: the owner is inactive or being destroyed; nothing started");
+    WarnRefused(owner, "Delay");
     return {};
   }
   RoutineHandle h = Acquire(owner);
@@ -73,7 +80,7 @@ RoutineHandle RoutineScheduler::Delay(Component* owner, float seconds,
 RoutineHandle RoutineScheduler::Start(Component* owner, Step step) {
   if (!step) return {};
   if (!CanOwn(owner)) {
-    Log::Warn("Routine: the owner is inactive or being destroyed; nothing started");
+    WarnRefused(owner, "Routine");
     return {};
   }
   RoutineHandle h = Acquire(owner);

@@ -40,3 +40,10 @@ void EventDispatcher::Clear() {
   for (auto& [name, listener] : dic) listener.Clear();
   dic.clear();
 }
+
+size_t EventDispatcher::SubscriptionCount() const {
+  size_t n = 0;
+  for (const auto& [name, listener] : dic)
+    n += listener.eventHandler ? listener.eventHandler->size() : 0;
+  return n;
+}

@@ -17,4 +17,6 @@ class EventDispatcher {
   /// Synchronous: every handler has run when this returns. A name without entry does nothing.
   void DispatchEvent(const std::string& eventType, std::vector<EventValue> args = {});
   void Clear();
+  /// Subscriptions to every name together.
+  size_t SubscriptionCount() const;
 };
