@@ -26,7 +26,12 @@ struct Match {
 };
 
 Match Play(int level, int seed, const ScratchDir& dir) {
-  const std::string file = dir / ("l" + std::to_string(level) + "s" + std::to_string(seed));
+  // Built by appending: GCC 12 misreads a chain of short concatenations as overlapping copies.
+  std::string name = "l";
+  name += std::to_string(level);
+  name += 's';
+  name += std::to_string(seed);
+  const std::string file = dir / name;
   // One level, through its result panel.
   RunResult r = RunHotbone("sim --levels 1 --level " + std::to_string(level) + " --seed " +
                            std::to_string(seed) + " --trace " + file);
@@ -41,7 +46,7 @@ Match Play(int level, int seed, const ScratchDir& dir) {
 
 TEST(MatchRun, EveryLevelIsDecidedAndTheTraceTellsItInOrder) {
   ScratchDir dir("hb_match_runs");
-  int wins = 0, losses = 0, falls = 0;
+  int wins = 0, losses = 0, falls = 0, getUps = 0;
   for (int level = 1; level <= 5; ++level) {
     for (int seed : {1, 2, 3}) {
       SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
@@ -79,6 +84,7 @@ TEST(MatchRun, EveryLevelIsDecidedAndTheTraceTellsItInOrder) {
           ++catches;
         } else if (kind == "state") {
           falls += r["to"] == "Fall";
+          getUps += r["from"] == "Fall" && (r["to"] == "Run" || r["to"] == "Idle");
         } else if (kind == "result") {
           ++results;
           decidedAt = r["time"];
@@ -97,6 +103,7 @@ TEST(MatchRun, EveryLevelIsDecidedAndTheTraceTellsItInOrder) {
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
   EXPECT_GT(falls, 0);
+  EXPECT_GT(getUps, 0);
 }
 
 TEST(MatchRun, TheSameSeedReplaysTheSameMatch) {
