@@ -204,7 +204,8 @@ std::string Locate(const json& root, const std::vector<std::string>& path) {
     const json* child = element(*node, "children", path[i + 1]);
     if (!child || !child->is_object()) break;
     node = child;
-    objectPath += "/" + nameOf(*node);
+    objectPath += '/';
+    objectPath += nameOf(*node);
     i += 2;
   }
   std::string where = "object \"" + objectPath + "\"";
