@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/effects/EffectTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/services/ServiceStandIns.h"
@@ -16,5 +17,6 @@ void RegisterGameTypes() {
   RegisterCharacterTypes(registry);
   RegisterMatchTypes(registry);
   RegisterPresentationTypes(registry);
+  RegisterEffectTypes(registry);
   RegisterServiceStandIns();
 }
