@@ -229,8 +229,8 @@ void Player::CheckWithPlayer() {
   if (!physics) return;
   engine::Transform* t = body();
   engine::RaycastHit hit;
-  static const uint32_t kMask = engine::Layers::GetMask({"Charactor"});
-  if (!physics->Raycast(t->position(), t->forward(), 4.0f, kMask, hit)) return;
+  const uint32_t mask = engine::Layers::GetMask({"Charactor"});
+  if (!physics->Raycast(t->position(), t->forward(), 4.0f, mask, hit)) return;
   if (!canRotate) return;
   engine::Vec3 euler = t->eulerAngles();
   const int r = engine::Random::Global().Range(0, 10);
@@ -247,8 +247,8 @@ void Player::CheckWithWall() {
   if (!physics) return;
   engine::Transform* t = body();
   engine::RaycastHit hit;
-  static const uint32_t kMask = engine::Layers::GetMask({"Wall"});
-  if (physics->Raycast(t->position(), t->forward(), 3.0f, kMask, hit)) OnHitWall(hit.transform);
+  const uint32_t mask = engine::Layers::GetMask({"Wall"});
+  if (physics->Raycast(t->position(), t->forward(), 3.0f, mask, hit)) OnHitWall(hit.transform);
 }
 
 void Player::OnHitWall(engine::Transform* ob) {
