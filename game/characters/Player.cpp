@@ -54,6 +54,9 @@ bool Player::canThrow() const {
 
 void Player::Init() {
   Unit::Init();
+  // The project's layers are known once any template has been read.
+  charactorMask_ = engine::Layers::GetMask({"Charactor"});
+  wallMask_ = engine::Layers::GetMask({"Wall"});
   direction = body()->forward();
   SetActive(boneTrans, false);
   engine::GameObject* bodyObject = moveTrans.get() ? moveTrans.get() : gameObject();
@@ -229,8 +232,7 @@ void Player::CheckWithPlayer() {
   if (!physics) return;
   engine::Transform* t = body();
   engine::RaycastHit hit;
-  const uint32_t mask = engine::Layers::GetMask({"Charactor"});
-  if (!physics->Raycast(t->position(), t->forward(), 4.0f, mask, hit)) return;
+  if (!physics->Raycast(t->position(), t->forward(), 4.0f, charactorMask_, hit)) return;
   if (!canRotate) return;
   engine::Vec3 euler = t->eulerAngles();
   const int r = engine::Random::Global().Range(0, 10);
@@ -247,8 +249,7 @@ void Player::CheckWithWall() {
   if (!physics) return;
   engine::Transform* t = body();
   engine::RaycastHit hit;
-  const uint32_t mask = engine::Layers::GetMask({"Wall"});
-  if (physics->Raycast(t->position(), t->forward(), 3.0f, mask, hit)) OnHitWall(hit.transform);
+  if (physics->Raycast(t->position(), t->forward(), 3.0f, wallMask_, hit)) OnHitWall(hit.transform);
 }
 
 void Player::OnHitWall(engine::Transform* ob) {

@@ -133,6 +133,8 @@ class Player : public Unit {
   void OnStateChanged(UnitState from, UnitState to) override;
 
  private:
+  uint32_t charactorMask_ = 0;  // what the look-ahead rays meet
+  uint32_t wallMask_ = 0;
   void TurnTowardsStick(float dt);
   void AimStep();
   void PlaceTitleImage();
