@@ -21,4 +21,15 @@ struct SimOptions {
   int level = 0;
   /// The autoplay steers the user's player instead of a script.
   bool autoplay = false;
+
+  // The window (play only).
+  /// Fill the screen instead of a window.
+  bool fullscreen = false;
+  /// Window size in points. [Limit: >= 1 each]
+  int windowWidth = 540;
+  int windowHeight = 960;
+  /// Render `frames` frames, write the last one to this PNG and exit; empty = play.
+  std::string screenshotPath;
+  /// --frames was given (a window otherwise runs until it is closed).
+  bool framesGiven = false;
 };

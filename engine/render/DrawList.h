@@ -75,7 +75,7 @@ struct UiItem {
 struct DrawList {
   int width = 1;  ///< target size [Units: pixels]
   int height = 1;
-  Color clearColor{0.53f, 0.74f, 0.86f, 1.0f};
+  Color clearColor{0.16f, 0.22f, 0.3f, 1.0f};
   Mat4 view;
   Mat4 projection;
   Vec3 cameraPosition;
