@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -80,6 +81,32 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
   if (CLI::Option* dataDir = sim.get_option_no_throw("--data-dir")) level->excludes(dataDir);
 }
 
+// Options of the window, which only play opens.
+void AddWindowOptions(CLI::App& app, SimOptions& o) {
+  app.add_flag("--fullscreen", o.fullscreen, "Fill the screen instead of a window");
+  app.add_option("--size", "Window size in points, e.g. 540x960 (the default)")
+      ->type_name("WxH")
+      ->check(CLI::Validator(
+          [&o](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 ||
+                (x != 'x' && x != 'X') || w < 1 || h < 1 || w > 16384 || h > 16384) {
+              return "expected WIDTHxHEIGHT in points, e.g. 540x960, got \"" + text + "\"";
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+            return {};
+          },
+          "", "WxH"));
+  app.add_option("--screenshot", o.screenshotPath,
+                 "Render --frames frames at 1/60 s each, write the last to FILE (PNG) and exit")
+      ->type_name("FILE")
+      ->check(kNotEmpty)
+      ->needs(app.get_option("--frames"));
+  app.add_flag("--autoplay", o.autoplay, "Let the autoplay play the user's side");
+}
+
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {
   std::string help = &command == &root ? command.help() : command.help(root.get_name());
   const std::string key = "Usage: ";
@@ -112,6 +139,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       "Exit status: 0 when the run ends, 1 when it fails while running, 2 for a bad argument "
       "or input file.");
   AddRunOptions(app, o);
+  AddWindowOptions(app, o);
   CLI::App* sim = app.add_subcommand(
       "sim", "Run headless and scripted, writing a trace; the same seed and input replay it");
   AddRunOptions(*sim, o);
@@ -140,6 +168,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return out;
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;
+  o.framesGiven = (sim->parsed() ? sim->count("--frames") : app.count("--frames")) > 0;
   // The demo plays a whole match unless told how long to run.
   if (o.mode == SimOptions::Mode::Play && app.count("--frames") == 0) o.frames = kDemoFrames;
   if (o.levels > 0) {

@@ -11,6 +11,7 @@
 #include "app/Census.h"
 #include "app/InputScript.h"
 #include "app/StopSignal.h"
+#include "app/WindowSession.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -119,10 +120,27 @@ int Session::Run() {
     return 1;
   }
 
+  // Play opens a window where there is a display; without one, the headless demo runs, except
+  // for what only a window can do.
+  bool windowed = false;
+  if (demo) {
+    std::string why;
+    windowed = WindowSession::Possible(why);
+    const bool needsWindow = !options_.screenshotPath.empty() || options_.fullscreen;
+    if (!windowed && needsWindow) {
+      std::fprintf(stderr, "hotbone: %s; %s needs one\n", why.c_str(),
+                   options_.screenshotPath.empty() ? "--fullscreen" : "--screenshot");
+      return 1;
+    }
+    if (!windowed) std::printf("hotbone: %s; running the headless demo\n", why.c_str());
+  }
+
   // The last check, and the first file written: a trace that cannot be opened is a bad
   // argument too.
   engine::Trace& trace = engine::Trace::Global();
-  if (demo) {
+  if (windowed) {
+    // A window session keeps no trace: play may last for hours.
+  } else if (demo) {
     trace.Capture();
   } else if (!options_.tracePath.empty() && !trace.Open(options_.tracePath)) {
     return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
@@ -140,7 +158,9 @@ int Session::Run() {
   RegisterGameTypes();
   int code = 0;
   int64_t ran = 0;
-  {
+  if (windowed) {
+    code = WindowSession(options_).Run();
+  } else {
     engine::EngineConfig config;
     config.seed = options_.seed;
     engine::Engine engine(config);
@@ -180,7 +200,7 @@ int Session::Run() {
       engine.Step();  // only the destruction the quit asked for
     }
   }
-  if (demo) PrintSummary(trace.captured(), ran);
+  if (demo && !windowed) PrintSummary(trace.captured(), ran);
   // Broken content (a level that cannot be built, a cast with parts missing) is logged as it
   // is found and does not stop the run; the run has still failed.
   if (const long errors = engine::Log::errorCount(); errors > 0 && code == 0) {

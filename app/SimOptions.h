@@ -27,4 +27,15 @@ struct SimOptions {
   /// At each level load, trace what the process holds (objects, subscriptions, tweens,
   /// routines, resident memory), to show that nothing grows level after level. Sim only.
   bool census = false;
+
+  // The window (play only).
+  /// Fill the screen instead of a window.
+  bool fullscreen = false;
+  /// Window size in points. [Limit: >= 1 each]
+  int windowWidth = 540;
+  int windowHeight = 960;
+  /// Render `frames` frames, write the last one to this PNG and exit; empty = play.
+  std::string screenshotPath;
+  /// --frames was given (a window otherwise runs until it is closed).
+  bool framesGiven = false;
 };

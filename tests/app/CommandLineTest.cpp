@@ -50,6 +50,20 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   EXPECT_TRUE(levels.options.autoplay);            // implied
   EXPECT_GE(levels.options.frames, 20 * 90 * 60);  // room for every level
   EXPECT_EQ(CommandLine::Parse({"sim", "--levels", "2", "--frames", "50"}).options.frames, 50);
+
+  CommandLine window = CommandLine::Parse({"--fullscreen", "--size", "720X1280", "--screenshot",
+                                           "s.png", "--frames", "9", "--autoplay"});
+  ASSERT_EQ(window.action, Action::kRun) << window.text;
+  EXPECT_EQ(window.options.mode, SimOptions::Mode::Play);
+  EXPECT_TRUE(window.options.fullscreen);
+  EXPECT_EQ(window.options.windowWidth, 720);
+  EXPECT_EQ(window.options.windowHeight, 1280);
+  EXPECT_EQ(window.options.screenshotPath, "s.png");
+  EXPECT_TRUE(window.options.framesGiven);
+  EXPECT_TRUE(window.options.autoplay);
+  EXPECT_FALSE(none.options.framesGiven);
+  EXPECT_EQ(none.options.windowWidth, 540);
+  EXPECT_EQ(none.options.windowHeight, 960);
 }
 
 TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
@@ -93,7 +107,13 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       // Sim's options are not silently dropped from a play run.
       {{"--trace", "t.jsonl"}, "--trace is an option of \"hotbone sim\""},
       {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
-      {{"--autoplay"}, "--autoplay is an option of \"hotbone sim\""},
+      {{"--level", "2"}, "--level is an option of \"hotbone sim\""},
+      // The window's options.
+      {{"--size", "540"}, "expected WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "expected WIDTHxHEIGHT"},
+      {{"--size", "540x960x2"}, "expected WIDTHxHEIGHT"},
+      {{"--screenshot", "a.png"}, "--frames"},
+      {{"sim", "--size", "540x960"}, "unexpected argument"},
       {{"sim", "--level", "0"}, "--level: expected a whole number of 1 or more, got \"0\""},
       {{"sim", "--level", "-2"}, "got \"-2\""},
       {{"sim", "--level", "9999999999"}, "is too large"},

@@ -1,0 +1,147 @@
+#include "app/WindowSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/StopSignal.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/PngFile.h"
+#include "engine/runtime/Engine.h"
+#include "engine/window/FrameTimer.h"
+#include "engine/window/SdlPointerSource.h"
+#include "engine/window/SdlWindow.h"
+#include "game/autoplay/Autoplay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kMainScene = "Scenes/Main";
+
+// Taken while the program's statics are set up, just before main: the start of the cold start.
+const Clock::time_point kProcessStart = Clock::now();
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+bool WindowSession::Possible(std::string& why) { return engine::SdlWindow::DisplayAvailable(why); }
+
+int WindowSession::Run() {
+  engine::WindowSettings settings;
+  settings.width = options_.windowWidth;
+  settings.height = options_.windowHeight;
+  settings.fullscreen = options_.fullscreen;
+  const bool screenshot = !options_.screenshotPath.empty();
+  settings.vsync = !screenshot;
+  engine::SdlWindow window;
+  std::string error;
+  if (!window.Open(settings, error)) {
+    std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
+    return 1;
+  }
+  engine::GlRenderer gl;
+  const std::string font = engine::GlyphAtlas::FindFontFile();
+  if (font.empty()) {
+    std::fprintf(stderr,
+                 "hotbone: no font found (install fonts-dejavu-core or set HOTBONE_FONT)\n");
+    return 1;
+  }
+  if (!gl.Init(window.isEs(), font, error)) {
+    std::fprintf(stderr, "hotbone: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+  gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
+
+  engine::EngineConfig config;
+  config.seed = options_.seed;
+  config.screenWidth = window.pixelWidth();
+  config.screenHeight = window.pixelHeight();
+  engine::Engine engine(config);
+  engine::SdlPointerSource mouse;
+  std::unique_ptr<Autoplay> autoplay;
+  if (options_.autoplay) {
+    autoplay = std::make_unique<Autoplay>(engine.world(), options_.seed);
+    engine.SetPointerSource(autoplay.get());
+  } else {
+    engine.SetPointerSource(&mouse);
+  }
+  engine::RenderSystem render(gl);
+  render.Attach(engine.world());
+  if (!engine.LoadScene(kMainScene)) return 1;
+
+  engine::FrameTimer timer;
+  bool paused = false;
+  float pausedScale = 1.0f;
+  double firstFrameMs = -1.0;
+  int64_t ran = 0;
+  const bool bounded = options_.framesGiven || screenshot;
+  Clock::time_point last = Clock::now();
+  Clock::time_point deadline = last;
+  int code = 0;
+  while ((!bounded || ran < options_.frames) && StopSignal::received() == 0) {
+    const Clock::time_point start = Clock::now();
+    // Events first: a press read now moves the joystick and the player in this very frame.
+    engine::WindowEvents events = window.Poll(&mouse);
+    if (events.quit) break;
+    if (events.resized) engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
+    if (events.pauseToggled) {
+      engine::Time& time = engine.world().time();
+      paused = !paused;
+      if (paused) {
+        pausedScale = time.timeScale;
+        time.timeScale = 0.0f;
+      } else {
+        time.timeScale = pausedScale;
+      }
+      mouse.SetHeld(paused);
+      render.SetPaused(paused);
+    }
+    const float delta =
+        screenshot ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
+    last = start;
+    engine.Step(delta);
+    ++ran;
+    if (screenshot && ran == options_.frames) {
+      std::vector<uint8_t> pixels;
+      gl.ReadPixels(window.pixelWidth(), window.pixelHeight(), pixels);
+      for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+      if (!engine::WritePng(options_.screenshotPath, window.pixelWidth(), window.pixelHeight(),
+                            pixels)) {
+        std::fprintf(stderr, "hotbone: cannot write %s\n", options_.screenshotPath.c_str());
+        code = 1;
+      }
+    }
+    const Clock::time_point beforeSwap = Clock::now();
+    window.Swap();
+    const Clock::time_point shown = Clock::now();
+    if (firstFrameMs < 0) firstFrameMs = Seconds(shown - kProcessStart) * 1000.0;
+    const double work = Seconds(shown - start);
+    const double renderSeconds = render.lastSeconds() + Seconds(shown - beforeSwap);
+    // Without vsync the loop keeps the target rate itself.
+    const int target = engine.world().time().targetFrameRate;
+    if (!screenshot && !window.vsync() && target > 0) {
+      deadline +=
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      if (deadline < shown) deadline = shown;
+      std::this_thread::sleep_until(deadline);
+    }
+    timer.Record(Seconds(Clock::now() - start), work, renderSeconds);
+  }
+  engine.Quit();
+  engine.Step(0.0f);
+  render.Detach(engine.world());
+
+  engine::FrameTimer::Stats s = timer.Summary();
+  std::printf("hotbone: window %dx%d pixels, %lld frames, first frame drawn %.0f ms after start\n",
+              window.pixelWidth(), window.pixelHeight(), static_cast<long long>(ran), firstFrameMs);
+  std::printf(
+      "frame time: median %.2f ms, p99 %.2f ms; busy: median %.2f ms, p99 %.2f ms; rendering: "
+      "median %.2f ms, p99 %.2f ms (%zu frames)\n",
+      s.medianFrame, s.p99Frame, s.medianWork, s.p99Work, s.medianRender, s.p99Render, s.frames);
+  if (screenshot && code == 0) std::printf("screenshot: %s\n", options_.screenshotPath.c_str());
+  return code;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "app/SimOptions.h"
+
+/// Play in a window: the same frames as headless play, with the render phase drawing each one
+/// and the window's mouse or touch as the pointer (or the autoplay, when asked). Frames are
+/// paced at the target frame rate and last as long as they really took (clamped by the
+/// engine); a screenshot run steps 1/60 s frames as fast as it can, so the picture is the same
+/// on every machine.
+class WindowSession {
+ public:
+  explicit WindowSession(const SimOptions& options) : options_(options) {}
+
+  /// True when a window can open here; else `why` says what is missing.
+  static bool Possible(std::string& why);
+
+  /// Runs to the end (the window closed, --frames ran, or a stop signal); the exit code.
+  /// The prefs, the asset root and the game's types must be set up.
+  int Run();
+
+ private:
+  const SimOptions& options_;
+};

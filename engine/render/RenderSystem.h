@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawing.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class RenderBackend;
+
+/// The render phase of a windowed run: gathers the frame's draw list from the world and hands
+/// it to the backend. Headless runs never add it, so they build no draw list at all.
+class RenderSystem final : public FrameSystem {
+ public:
+  /// The backend is not owned and must outlive the system.
+  explicit RenderSystem(RenderBackend& backend);
+
+  /// Registers in Phase::Render.
+  void Attach(World& world);
+  void Detach(World& world);
+
+  void Tick(World& world, float dt) override;
+
+  /// Dims the frame under a "PAUSED" notice.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
+
+  /// The list of the last frame drawn.
+  const DrawList& lastList() const { return list_; }
+  /// Seconds spent gathering and drawing the last frame. [Units: s]
+  double lastSeconds() const { return lastSeconds_; }
+
+ private:
+  void AddPauseOverlay();
+
+  RenderBackend& backend_;
+  SceneDrawing drawing_;
+  DrawList list_;
+  bool paused_ = false;
+  double lastSeconds_ = 0.0;
+};
+
+}  // namespace engine

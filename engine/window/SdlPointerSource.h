@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/PointerSource.h"
+
+namespace engine {
+
+/// The window's pointer: the left mouse button, or the first finger down, as one primary
+/// pointer in drawable pixels from the bottom-left. The window feeds it as it reads events at
+/// the start of a frame; the input system takes them in that same frame.
+class SdlPointerSource final : public PointerSource {
+ public:
+  SdlPointerSource();
+
+  void Poll(int64_t frame, std::vector<PointerEvent>& out) override;
+
+  /// Feeds from the window. [Units: pixels, origin bottom-left]
+  void Push(PointerPhase phase, Vec2 at);
+  /// While held, events are dropped (the game is paused), and a press in progress is let go.
+  void SetHeld(bool held);
+  bool pressed() const { return pressed_; }
+
+ private:
+  std::vector<PointerEvent> pending_;
+  bool pressed_ = false;
+  bool held_ = false;
+  Vec2 last_;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// Frames drawn in this process through the window and the GL backend: result panels over the
+// arena, and the render path's steady frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneDrawing.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/trace/Log.h"
+#include "engine/window/SdlWindow.h"
+#include "game/GameTypes.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/window/PixelCheck.h"
+#include "tests/window/XvfbDisplay.h"
+
+namespace {
+
+class PanelDrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<XvfbDisplay>(); }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  void SetUp() override {
+    if (!display_->ok()) GTEST_SKIP() << "no X server for the window tests: " << display_->why();
+    ::setenv("DISPLAY", display_->display().c_str(), 1);
+    engine::Log::SetQuiet(true);
+    engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
+    RegisterGameTypes();
+    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    engine::WindowSettings settings;
+    settings.width = 270;
+    settings.height = 480;
+    settings.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window_.Open(settings, error)) << error;
+    ASSERT_TRUE(gl_.Init(window_.isEs(), engine::GlyphAtlas::FindFontFile(), error)) << error;
+    engine::EngineConfig config;
+    config.screenWidth = window_.pixelWidth();
+    config.screenHeight = window_.pixelHeight();
+    engine_ = std::make_unique<engine::Engine>(config);
+    render_ = std::make_unique<engine::RenderSystem>(gl_);
+    render_->Attach(engine_->world());
+    ASSERT_TRUE(engine_->LoadScene("Scenes/Main"));
+  }
+  void TearDown() override {
+    if (render_) render_->Detach(engine_->world());
+    engine_.reset();
+    engine::Prefs::Set(nullptr);
+    engine::Resources::SetRoot("");
+  }
+
+  Picture Frame() {
+    engine_->Step();
+    Picture p;
+    p.width = window_.pixelWidth();
+    p.height = window_.pixelHeight();
+    gl_.ReadPixels(p.width, p.height, p.rgba);
+    return p;
+  }
+
+  static std::unique_ptr<XvfbDisplay> display_;
+  engine::SdlWindow window_;
+  engine::GlRenderer gl_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::RenderSystem> render_;
+};
+
+std::unique_ptr<XvfbDisplay> PanelDrawTest::display_;
+
+// Each result panel, as it stands in assets/UI, covers the whole screen: every band of the
+// picture is darker than the arena was, and the HUD's labels are dimmed under it.
+TEST_F(PanelDrawTest, ResultPanelsCoverTheScreen) {
+  for (const char* path : {"UI/SettlePanel", "UI/FailPanel"}) {
+    SCOPED_TRACE(path);
+    Picture arena;
+    for (int i = 0; i < 5; ++i) arena = Frame();
+    auto prefab = engine::Resources::LoadPrefab(path);
+    ASSERT_TRUE(prefab);
+    engine::GameObject* canvas = engine_->world().Find("Canvas");
+    ASSERT_TRUE(canvas);
+    engine::GameObject* panel = prefab->Instantiate(engine_->world());
+    panel->transform()->SetParent(canvas->transform(), false);
+    Picture shown;
+    for (int i = 0; i < 3; ++i) shown = Frame();
+    EXPECT_LT(shown.MeanBrightness(), arena.MeanBrightness() * 0.8);
+    for (float band = 0.0f; band < 1.0f; band += 0.25f) {
+      auto lit = [](int r, int g, int b) { return r + g + b > 3 * 150; };
+      EXPECT_LT(shown.Count(band, band + 0.25f, lit), arena.Count(band, band + 0.25f, lit) / 2 + 1)
+          << "band from " << band;
+    }
+    engine_->world().Destroy(panel);
+    Frame();
+  }
+}
+
+// Once warm, a drawn frame's own work asks the heap for nothing: the game's frame and the
+// draw list reuse what earlier frames grew.
+TEST_F(PanelDrawTest, SteadyDrawnFramesAllocateNothing) {
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_GT(render_->lastList().meshes.size(), 50u);
+  ASSERT_GT(render_->lastList().ui.size(), 2u);
+  long before = hbtest::AllocationCount();
+  for (int i = 0; i < 20; ++i) engine_->Step();
+  long withGl = hbtest::AllocationCount() - before;
+  render_->Detach(engine_->world());
+  before = hbtest::AllocationCount();
+  for (int i = 0; i < 20; ++i) engine_->Step();
+  long without = hbtest::AllocationCount() - before;
+  engine::SceneDrawing drawing;
+  engine::DrawList list;
+  list.Reserve(2048, 512);
+  drawing.Collect(engine_->world(), list);
+  before = hbtest::AllocationCount();
+  for (int i = 0; i < 20; ++i) drawing.Collect(engine_->world(), list);
+  long collect = hbtest::AllocationCount() - before;
+  render_->Attach(engine_->world());
+  // The frame and our gathering ask for nothing. What remains is inside the GL driver (Mesa's
+  // software rasteriser allocates per draw); it is reported, not ours to fix.
+  EXPECT_EQ(without, 0);
+  EXPECT_EQ(collect, 0);
+  RecordProperty("driverAllocationsPerFrame", static_cast<int>(withGl / 20));
+  EXPECT_LE(gl_.drawCalls(), 20) << "batched per mesh and material";
+}
+
+}  // namespace

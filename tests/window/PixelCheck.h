@@ -1,0 +1,39 @@
+#pragma once
+// What a player must see in a screenshot, counted rather than compared pixel by pixel.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // top row first
+
+  /// Pixels in the band of rows [y0, y1) (fractions of the height, from the top) that pass.
+  int Count(float y0, float y1, const std::function<bool(int r, int g, int b)>& pass) const {
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        if (pass(p[0], p[1], p[2])) ++n;
+      }
+    }
+    return n;
+  }
+  double MeanBrightness() const {
+    double sum = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+    return sum / (3.0 * width * height);
+  }
+};
+
+// Label white: the HUD's texts.
+inline bool IsWhite(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+// The floor's green.
+inline bool IsFloor(int r, int g, int b) { return g > r + 25 && g > b + 40; }
+// A shade of a figure's material: red for players, blue for the marked one, grey for the out.
+inline bool IsRed(int r, int g, int b) { return r > 110 && r > g * 2 && r > b * 2; }
+inline bool IsGrey(int r, int g, int b) {
+  return r > 50 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+}
+// The dog's brown.
+inline bool IsBrown(int r, int g, int b) { return r > 90 && r > g + 25 && g > b + 15 && r < 230; }

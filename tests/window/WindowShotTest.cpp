@@ -1,0 +1,76 @@
+// The game as a person sees it: real frames drawn in a window on a private X server, written
+// to PNG by `hotbone --screenshot`, and checked for what a player must be able to see.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/gl/PngFile.h"
+#include "tests/app/RunHotbone.h"
+#include "tests/window/PixelCheck.h"
+#include "tests/window/XvfbDisplay.h"
+
+namespace {
+
+class WindowShotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<XvfbDisplay>(); }
+  static void TearDownTestSuite() { display_.reset(); }
+  void SetUp() override {
+    if (!display_->ok()) GTEST_SKIP() << "no X server for the window tests: " << display_->why();
+  }
+
+  Picture Shot(const std::string& args, const std::string& name) {
+    std::string file = dir_ / (name + ".png");
+    RunResult r = RunHotbone("--screenshot " + file + " --data-dir " + dir_ / name + " " + args,
+                             "DISPLAY=" + display_->display());
+    Picture p;
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(engine::ReadPng(file, p.width, p.height, p.rgba)) << r.output;
+    return p;
+  }
+
+  static std::unique_ptr<XvfbDisplay> display_;
+  ScratchDir dir_{"hb_window_shots"};
+};
+
+std::unique_ptr<XvfbDisplay> WindowShotTest::display_;
+
+// Before the first touch: the level label and the start prompt over an arena with its figures.
+TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
+  Picture p = Shot("--frames 10", "before");
+  ASSERT_EQ(p.width, 540);
+  ASSERT_EQ(p.height, 960);
+  EXPECT_GT(p.Count(0.0f, 0.25f, IsWhite), 1500) << "the count and level labels";
+  EXPECT_GT(p.Count(0.72f, 0.85f, IsWhite), 1000) << "the start prompt";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsRed), 800) << "the players";
+  EXPECT_GT(p.Count(0.0f, 0.2f, IsBrown), 60) << "the dog, at the far end";
+}
+
+// A match under way: the prompt has gone, figures run, and some have fallen; later one is out
+// and shows the grey of the eliminated.
+TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
+  Picture running = Shot("--frames 175 --autoplay --seed 1", "running");
+  EXPECT_LT(running.Count(0.72f, 0.85f, IsWhite), 200) << "the start prompt is gone";
+  EXPECT_GT(running.Count(0.0f, 0.15f, IsWhite), 500) << "the player count";
+  EXPECT_GT(running.Count(0.0f, 1.0f, IsRed), 1500) << "players standing and lying";
+
+  Picture later = Shot("--frames 1700 --autoplay --seed 1 --size 270x480", "later");
+  EXPECT_EQ(later.width, 270);
+  EXPECT_GT(later.Count(0.0f, 1.0f, IsRed), 150) << "players still in";
+  EXPECT_GT(later.Count(0.0f, 1.0f, IsGrey), 40) << "a player who is out";
+}
+
+// Without a display, play falls back to the headless demo and says so; a screenshot cannot.
+TEST(WindowFallback, NoDisplayRunsHeadlessAndScreenshotsFail) {
+  RunResult play = RunHotbone("--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(play.code, 0) << play.output;
+  EXPECT_NE(play.output.find("running the headless demo"), std::string::npos) << play.output;
+  EXPECT_NE(play.output.find("3 frames"), std::string::npos) << play.output;
+  RunResult shot =
+      RunHotbone("--screenshot /tmp/never.png --frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(shot.code, 1) << shot.output;
+  EXPECT_NE(shot.output.find("--screenshot needs one"), std::string::npos) << shot.output;
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// A private X server for the tests that open a window: Xvfb picks a free display number and
+// reports it, so parallel test programs never share one.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+class XvfbDisplay {
+ public:
+  /// Starts Xvfb; `ok()` is false (with `why()`) when no X server can be started here.
+  XvfbDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      why_ = "no pipe";
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      std::freopen("/dev/null", "w", stderr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2000x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = ::read(fds[0], buf, sizeof buf - 1);  // the display number, once it is ready
+    ::close(fds[0]);
+    if (pid_ < 0 || n <= 0) {
+      why_ = "Xvfb could not be started (install xvfb)";
+      Stop();
+      return;
+    }
+    display_ = ":" + std::to_string(std::atoi(buf));
+  }
+  ~XvfbDisplay() { Stop(); }
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& why() const { return why_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  void Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string why_;
+};
