@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-/// Where the thumb rests: low on the screen, in the middle. [Units: px]
-constexpr engine::Vec2 kPressPoint{540.0f, 560.0f};
-/// How far the thumb drags for a full deflection of the joystick. [Units: px]
-constexpr float kDragPixels = 150.0f;
+/// Where the thumb rests, as a share of the screen: low, in the middle.
+constexpr engine::Vec2 kPressPoint{0.5f, 0.42f};
+/// How far the thumb drags for a full deflection of the joystick, as a share of the screen's
+/// width (150 pixels on a 1080-pixel-wide phone).
+constexpr float kDragShareOfWidth = 150.0f / 1080.0f;
 /// A dog farther than this is no worry yet. [Units: m]
 constexpr float kCalmDistance = 14.0f;
 /// Other runners closer than this are steered around. [Units: m]
@@ -31,6 +33,16 @@ Autoplay::Autoplay(engine::World& world, uint64_t seed) : Autoplay(world, seed, 
 
 Autoplay::Autoplay(engine::World& world, uint64_t seed, const Settings& settings)
     : world_(world), random_(seed ^ 0x9e3779b97f4a7c15ull), settings_(settings) {}
+
+float Autoplay::ScreenWidth() const {
+  return static_cast<float>(engine::Screen::Of(&world_).width());
+}
+
+engine::Vec2 Autoplay::PressPoint() const {
+  const engine::Screen& screen = engine::Screen::Of(&world_);
+  return {kPressPoint.x * static_cast<float>(screen.width()),
+          kPressPoint.y * static_cast<float>(screen.height())};
+}
 
 float Autoplay::Seconds(int64_t frames) const {
   return static_cast<float>(frames) * world_.time().unscaledDeltaTime;
@@ -182,7 +194,7 @@ void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
   if (hand_ == Hand::Up) {
     // Throwing: wait for the throw to play out before touching again.
     if (self->unitState == UnitState::Throw) return;
-    Emit(out, engine::PointerPhase::Down, kPressPoint);
+    Emit(out, engine::PointerPhase::Down, PressPoint());
     return;
   }
   const engine::GameObject* hand = self->boneTrans.get();
@@ -213,7 +225,8 @@ void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
   dir = {dir.x * c - dir.z * s, 0.0f, dir.x * s + dir.z * c};
   // Stick up moves towards world +z and right towards +x, whatever the camera shows.
   const engine::Vec2 to =
-      kPressPoint + engine::Vec2{dir.x, dir.z} * (kDragPixels * settings_.dragShare);
+      PressPoint() +
+      engine::Vec2{dir.x, dir.z} * (kDragShareOfWidth * ScreenWidth() * settings_.dragShare);
   if ((to - pressAt_).Length() > 1.0f) {
     out.push_back({engine::PointerPhase::Move, to});
     ++events_;

@@ -61,6 +61,9 @@ class Autoplay final : public engine::PointerSource {
   engine::Vec3 AwayFromWalls(const engine::Vec3& at, engine::Vec3 dir) const;
   bool SightIsGreen(const Player& self) const;
   float Seconds(int64_t frames) const;
+  /// The thumb's resting place and the screen's width, in this screen's pixels.
+  engine::Vec2 PressPoint() const;
+  float ScreenWidth() const;
 
   engine::World& world_;
   engine::Random random_;

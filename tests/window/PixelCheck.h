@@ -30,8 +30,8 @@ struct Picture {
 inline bool IsWhite(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 // The floor's green.
 inline bool IsFloor(int r, int g, int b) { return g > r + 25 && g > b + 40; }
-// A shade of a figure's material: red for players, blue for the marked one, grey for the out.
-inline bool IsRed(int r, int g, int b) { return r > 110 && r > g * 2 && r > b * 2; }
+// A shade of a figure's material: blue for players, gold for the marked one, grey for the out.
+inline bool IsPlayerBlue(int r, int g, int b) { return b > 110 && b > r * 3 / 2 && b > g + 20; }
 inline bool IsGrey(int r, int g, int b) {
   return r > 50 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
 }

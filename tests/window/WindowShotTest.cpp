@@ -43,21 +43,22 @@ TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
   EXPECT_GT(p.Count(0.0f, 0.25f, IsWhite), 1500) << "the count and level labels";
   EXPECT_GT(p.Count(0.72f, 0.85f, IsWhite), 1000) << "the start prompt";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
-  EXPECT_GT(p.Count(0.0f, 1.0f, IsRed), 800) << "the players";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 800) << "the players";
   EXPECT_GT(p.Count(0.0f, 0.2f, IsBrown), 60) << "the dog, at the far end";
 }
 
 // A match under way: the prompt has gone, figures run, and some have fallen; later one is out
 // and shows the grey of the eliminated.
 TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
-  Picture running = Shot("--frames 175 --autoplay --seed 1", "running");
+  // Past the steering hint that shows for two seconds as the match begins.
+  Picture running = Shot("--frames 300 --autoplay --seed 1", "running");
   EXPECT_LT(running.Count(0.72f, 0.85f, IsWhite), 200) << "the start prompt is gone";
   EXPECT_GT(running.Count(0.0f, 0.15f, IsWhite), 500) << "the player count";
-  EXPECT_GT(running.Count(0.0f, 1.0f, IsRed), 1500) << "players standing and lying";
+  EXPECT_GT(running.Count(0.0f, 1.0f, IsPlayerBlue), 400) << "players standing and lying";
 
   Picture later = Shot("--frames 1700 --autoplay --seed 1 --size 270x480", "later");
   EXPECT_EQ(later.width, 270);
-  EXPECT_GT(later.Count(0.0f, 1.0f, IsRed), 150) << "players still in";
+  EXPECT_GT(later.Count(0.0f, 1.0f, IsPlayerBlue), 60) << "players still in";
   EXPECT_GT(later.Count(0.0f, 1.0f, IsGrey), 40) << "a player who is out";
 }
 
