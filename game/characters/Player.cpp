@@ -328,7 +328,8 @@ std::array<float, 2> Player::GetAngleByPlayerWithObstacle() {
 float Player::HeadingTowards(const engine::Vec3& point) const {
   engine::Transform* t = body();
   const engine::Quat saved = t->rotation();
-  t->LookAt(point);
+  // Level with the body: a heading, never a tilt, even towards a figure higher or lower.
+  t->LookAt({point.x, t->position().y, point.z});
   const float a = Heading(t);
   t->SetRotation(saved);
   return a;

@@ -155,10 +155,8 @@ void Player::RandomTarget() {
   }
   throwPlayer = target;
   engine::Transform* t = body();
-  const engine::Quat saved = t->rotation();
-  t->LookAt(target->body()->position());
-  const engine::Vec3 aim = t->eulerAngles();
-  t->SetRotation(saved);
+  engine::Vec3 aim = t->eulerAngles();
+  aim.y = HeadingTowards(target->body()->position());
   canRotate = false;
   engine::TweenManager* tweens = Tweens(this);
   if (!tweens) return;

@@ -30,6 +30,11 @@ bool Contains(const std::vector<engine::Ref<Player>>& list, const Player* p) {
 
 }  // namespace
 
+void GameController::Awake() {
+  createdFrame_ = world()->time().frameCount;
+  InitStageData();
+}
+
 void GameController::InitStageData() {
   engine::GameObject* go = gameObject();
   level = go->GetComponent<Level>();
@@ -135,7 +140,10 @@ void GameController::RandomBone(bool isAni) {
 }
 
 void GameController::Update() {
-  if (auto* input = world()->GetService<engine::InputSystem>()) {
+  auto* input = world()->GetService<engine::InputSystem>();
+  // A touch of the frame that built the level belongs to what came before (a quick tap on a
+  // result panel's button): the new match waits for a touch of its own.
+  if (input && world()->time().frameCount != createdFrame_) {
     // A press and a release in one frame count as a press.
     if (input->GetMouseButtonDown(0)) {
       OnTouchStart();

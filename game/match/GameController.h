@@ -32,7 +32,7 @@ class GameController : public engine::Component {
   engine::Ref<CameraContoroller> cameraController;
   engine::RoutineHandle delayRandom;
 
-  void Awake() override { InitStageData(); }
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override { RemoveListener(); }
@@ -64,6 +64,7 @@ class GameController : public engine::Component {
   float maxDistance() const;
 
  private:
+  int64_t createdFrame_ = -1;
   Player* FirstHolder() const;
   /// The player within range of `p` (not `p`) at the smallest angle, up to 90 degrees, from
   /// `facing` as seen from `from`; ties go to the earlier player.

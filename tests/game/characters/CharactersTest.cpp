@@ -253,3 +253,22 @@ TEST(Bone, ANewTargetAlreadyTouchingTheBonePicksItUp) {
   ASSERT_FALSE(s.Lines("pick").empty());
   EXPECT_NE(s.Lines("pick").back().find(thrower->gameObject()->name()), std::string::npos);
 }
+
+TEST(PlayerAi, AimingAtAPlayerHigherUpTurnsTheBodyWithoutTiltingIt) {
+  // A tilted body would run up out of the arena or down through its floor.
+  MatchFixture m;
+  m.AddPlayer("self", {2, 3, 10}, 0, true);
+  Player* thrower = m.AddPlayer("thrower", {0, 0, 0}, 0);
+  thrower->aiLevel = AILevel::C;
+  thrower->randomList[static_cast<size_t>(AILevel::C)] = {100, 0, 0};  // always the user's
+  thrower->isStart = true;
+  thrower->SetBoneOwner(true);
+  thrower->SetState(UnitState::Run);
+  thrower->RandomTarget();
+  for (int i = 0; i < 30; ++i) m.world().Step();
+  const engine::Vec3 forward = thrower->body()->forward();
+  EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(std::atan2(forward.x, forward.z) * 57.29578f, std::atan2(2.0f, 10.0f) * 57.29578f,
+              0.5f);
+  EXPECT_EQ(thrower->unitState, UnitState::Throw);
+}

@@ -322,3 +322,24 @@ TEST(CameraRig, AFollowerWithoutSpeedSnapsOnceAndStays) {
   EXPECT_NEAR(follower->transform()->position().x, 10.0f, 0.01f);
   EXPECT_NEAR(follower->transform()->eulerAngles().y, 180.0f, 0.1f);
 }
+
+TEST(Panels, AQuickTapOnAPanelsButtonLeavesItWithoutStartingTheNextMatch) {
+  Scenario s(2, 22);
+  Decide(s, false);
+  s.Seconds(1.0f);
+  s.Step();
+  engine::GameObject* next = Child(Panel(s, "FailPanel"), "NextButton");
+  ASSERT_TRUE(next);
+  for (int i = 0; i < 120 && !next->activeSelf(); ++i) s.Step();
+  s.Step(12);  // its pop-in has ended: it sits where a finger finds it
+  const engine::Vec3 at = next->transform()->position();
+  // Down and up within one frame, as a fast tap or a mouse click can be.
+  s.pointer().Down(s.frame() + 1, {at.x, at.y}).Up(s.frame() + 1, {at.x, at.y});
+  s.Step();
+  ASSERT_FALSE(Panel(s, "FailPanel")) << "the tap reached the button";
+  s.Step(30);
+  EXPECT_FALSE(s.controller()->isStart) << "the next match waits for a touch of its own";
+  s.pointer().Down(s.frame() + 1, {540, 700});
+  s.Step(2);
+  EXPECT_TRUE(s.controller()->isStart);
+}
