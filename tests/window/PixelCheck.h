@@ -35,5 +35,7 @@ inline bool IsPlayerBlue(int r, int g, int b) { return b > 110 && b > r * 3 / 2 
 inline bool IsGrey(int r, int g, int b) {
   return r > 50 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
 }
+// The holder's sign and the marker over the user's player: a warm yellow.
+inline bool IsSignYellow(int r, int g, int b) { return r > 200 && g > 160 && b < 110 && r > g; }
 // The dog's brown.
 inline bool IsBrown(int r, int g, int b) { return r > 90 && r > g + 25 && g > b + 15 && r < 230; }

@@ -45,6 +45,8 @@ TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
   EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 800) << "the players";
   EXPECT_GT(p.Count(0.0f, 0.2f, IsBrown), 60) << "the dog, at the far end";
+  // Below the gold bar, the only yellow is the holder's sign: the quarry can be found.
+  EXPECT_GT(p.Count(0.12f, 1.0f, IsSignYellow), 30) << "the bone holder's sign";
 }
 
 // A match under way: the prompt has gone, figures run, and some have fallen; later one is out
