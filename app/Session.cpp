@@ -80,6 +80,14 @@ int Session::Refusal() const {
   // Arguments that name files: each is checked before any file is opened for writing, so a
   // refused run changes nothing.
   std::error_code ec;
+  if (const std::string& shot = options_.screenshotPath; !shot.empty()) {
+    const fs::path where = fs::absolute(shot, ec).parent_path();
+    if (fs::is_directory(shot, ec)) return Refuse("--screenshot " + shot + ": is a directory");
+    if (!fs::is_directory(where, ec)) {
+      return Refuse("--screenshot " + shot + ": no directory " + where.string() +
+                    " to write it in");
+    }
+  }
   if (!options_.dataDir.empty() && fs::exists(options_.dataDir, ec) &&
       !fs::is_directory(options_.dataDir, ec)) {
     return Refuse("--data-dir " + options_.dataDir + ": not a directory");

@@ -136,6 +136,11 @@ int WindowSession::Run() {
   render.Detach(engine.world());
 
   engine::FrameTimer::Stats s = timer.Summary();
+  if (firstFrameMs < 0) {
+    std::printf("hotbone: window %dx%d pixels, no frame drawn\n", window.pixelWidth(),
+                window.pixelHeight());
+    return code;
+  }
   std::printf("hotbone: window %dx%d pixels, %lld frames, first frame drawn %.0f ms after start\n",
               window.pixelWidth(), window.pixelHeight(), static_cast<long long>(ran), firstFrameMs);
   std::printf(

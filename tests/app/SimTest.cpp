@@ -96,6 +96,11 @@ TEST(Sim, RefusedRunsExitTwoAndTouchNoFile) {
       {"sim --data-dir " + dir / "old.jsonl", "not a directory"},
       {"sim --trace " + dir / "nowhere/t.jsonl" + " --data-dir " + dir / "fresh",
        "cannot be written"},
+      // A screenshot with nowhere to go is refused before any window opens or file is made.
+      {"--screenshot " + dir / "nowhere/s.png" + " --frames 2 --data-dir " + dir / "fresh",
+       "no directory"},
+      {"--screenshot " + dir / "scripts" + " --frames 2 --data-dir " + dir / "fresh",
+       "is a directory"},
   };
   for (const Case& c : cases) {
     RunResult r = RunHotbone(c.args);
