@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/platform/Identifier.h"
+#include "engine/trace/Trace.h"
+
 namespace engine {
 
 DesktopAdNetwork::DesktopAdNetwork(DesktopAdNetworkConfig config, const WallClock* clock)
@@ -12,11 +15,17 @@ DesktopAdNetwork::DesktopAdNetwork(DesktopAdNetworkConfig config, const WallCloc
 DesktopAdNetwork::~DesktopAdNetwork() { thread_.Drain(); }
 
 void DesktopAdNetwork::SetSdkKey(std::string_view key) {
+  Trace::Global()
+      .Record("sdk")
+      .Str("sdk", "ads")
+      .Str("event", "SetSdkKey")
+      .Str("key", MaskIdentifier(key));
   std::lock_guard<std::mutex> lock(mutex_);
   hasKey_ = !key.empty();
 }
 
 void DesktopAdNetwork::InitializeSdk() {
+  Trace::Global().Record("sdk").Str("sdk", "ads").Str("event", "InitializeSdk");
   std::lock_guard<std::mutex> lock(mutex_);
   // Without the publisher's key the service never answers, as the real one does not.
   if (initRequested_ || !hasKey_) return;
