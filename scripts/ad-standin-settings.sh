@@ -10,7 +10,7 @@ key=$(od -An -N64 -tx1 /dev/urandom | tr -d ' \n' | cut -c1-86)
 umask 077
 cat > "$dir/services.json" <<JSON
 {"ads": {"sdkKey": "$key", "interstitialUnit": "$(hex 8)", "rewardedUnit": "$(hex 8)",
-         "bannerUnit": "$(hex 8)", "fill": 1, "loadDelay": 2, "threaded": false},
+         "bannerUnit": "$(hex 8)", "fill": 1, "loadDelay": 2},
  "attribution": {"appToken": "$(hex 6)"}}
 JSON
 chmod 600 "$dir/services.json"

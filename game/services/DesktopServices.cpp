@@ -20,7 +20,8 @@ void InstallDesktopServices(const std::string& dataDir, const engine::WallClock*
   ads.fill = settings.adFill;
   ads.loadDelay = settings.adLoadDelay;
   ads.failureCode = settings.adFailureCode;
-  ads.delivery = settings.adThreaded ? engine::Delivery::OwnThread : engine::Delivery::MainThread;
+  ads.delivery = settings.adThreaded.value_or(!headless) ? engine::Delivery::OwnThread
+                                                         : engine::Delivery::MainThread;
   ads.closeWhenDone = headless;
   ads.seed = seed;
   SdkHelper::ResetRun();

@@ -20,6 +20,8 @@ std::mutex gCurrentLock;
 Loom* gCurrent = nullptr;
 bool gInitialized = false;
 Loom* gMade = nullptr;  // the component Initialize made, disabled or not
+// The thread the queue was first made on: the main thread. Other threads never make it.
+std::thread::id gMainThread;
 
 WorkerPool& Workers() {
   static WorkerPool pool(static_cast<size_t>(Loom::maxThreads));
@@ -43,6 +45,8 @@ void Loom::Initialize() {
   {
     std::lock_guard<std::mutex> lock(gCurrentLock);
     if (gInitialized || !world || world->quitting()) return;
+    if (gMainThread != std::thread::id() && gMainThread != std::this_thread::get_id()) return;
+    gMainThread = std::this_thread::get_id();
     gInitialized = true;
   }
   engine::GameObject* go = world->CreateObject("Loom");
@@ -61,8 +65,8 @@ void Loom::QueueOnMainThread(Action action) {
     std::lock_guard<std::mutex> lock(gCurrentLock);
     missing = gCurrent == nullptr;
   }
-  // Creates the queue only on its first use, which must be on the main thread; later calls
-  // from other threads find it made (or disabled) and return at once.
+  // Creates the queue on the main thread only; from another thread, with no queue, the
+  // action is dropped.
   if (missing) Initialize();
   QueueOnMainThread(std::move(action), 0.0f);
 }

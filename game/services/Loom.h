@@ -30,8 +30,9 @@ class Loom : public engine::Component {
   /// Initialize(), then the queue component (none before the first Initialize on the main
   /// thread, and after the component was disabled).
   static Loom* Current();
-  /// Creates the persistent object "Loom" with the queue component, once per run; main thread
-  /// only, and only while a game runs.
+  /// Creates the persistent object "Loom" with the queue component, once per run, only while a
+  /// game runs. The first call of the process must come from the main thread; later calls
+  /// from any other thread make nothing.
   static void Initialize();
   /// Runs `action` on the main thread in a coming frame. Any thread.
   static void QueueOnMainThread(Action action);

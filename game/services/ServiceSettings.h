@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ struct ServiceSettings {
   double adFill = 1.0;
   double adLoadDelay = 2.0;
   int adFailureCode = 204;
-  /// Its events arrive on its own thread (the window) rather than from its pump (headless).
-  bool adThreaded = false;
+  /// Its events arrive on its own thread rather than from its pump; unset: on its own thread
+  /// in the window, from its pump in headless runs (so that their traces replay).
+  std::optional<bool> adThreaded;
 
   /// What went wrong while reading, one problem per line (identifiers masked); empty when
   /// all went well.

@@ -110,6 +110,22 @@ TEST_F(LoomTest, ActionsAreDroppedBeforeTheQueueExistsAndAfterItIsDisabled) {
   EXPECT_EQ(Loom::Current(), nullptr);
 }
 
+TEST_F(LoomTest, AnotherThreadNeverMakesTheQueue) {
+  Loom::Initialize();  // made once on the main thread, as the game does
+  world.reset();
+  world = std::make_unique<engine::World>();
+  world->MakeCurrent();
+  // A new run, and a late listener call from a library thread before the game made its queue.
+  int ran = 0;
+  std::thread late([&] { Loom::QueueOnMainThread([&] { ++ran; }); });
+  late.join();
+  EXPECT_EQ(world->Find("Loom"), nullptr);
+  EXPECT_EQ(world->objectCount(), 0u);
+  ASSERT_NE(Loom::Current(), nullptr) << "the main thread still makes it";
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(ran, 0) << "dropped, not kept for later";
+}
+
 TEST_F(LoomTest, AFailingActionDiscardsTheRestOfItsBatchAndDelayedItemsStayQueued) {
   Loom::Initialize();
   std::vector<int> ran;

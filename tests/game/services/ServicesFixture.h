@@ -79,10 +79,11 @@ class ServicesFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    eng.reset();
-    engine::Trace::Global().Close();
+    // Events still on their way are delivered before the game goes.
     network->DrainEvents();
     if (bridge) vpn()->Drain();
+    eng.reset();
+    engine::Trace::Global().Close();
     ShadowsocksApp::Unbind();
     SdkHelper::ResetRun();
     Advertising::SetCurrent(nullptr);
