@@ -22,6 +22,10 @@ class SdkHelperTest : public ServicesFixture {
     root = world().CreateObject("App")->AddComponent<MainClient>();
     helperObject = world().CreateObject("SdkHelper");
   }
+  void TearDown() override {
+    SdkHelper::platformAsksForTracking = false;
+    ServicesFixture::TearDown();
+  }
   SdkHelper* AddHelper() { return helperObject->AddComponent<SdkHelper>(); }
   std::vector<std::string> Journal() const { return journal.lines(); }
 
@@ -132,6 +136,21 @@ TEST_F(SdkHelperTest, ASecondCopyDestroysItselfAndStartsNothing) {
   Frame();
   EXPECT_EQ(world().Find("SdkHelper 2"), nullptr);
   EXPECT_EQ(Journal().size(), calls);
+}
+
+TEST_F(SdkHelperTest, WhereThePlatformAsksTheOutcomeStartsAnalyticsAndSetsTheSwitches) {
+  SdkHelper::platformAsksForTracking = true;
+  analytics->answerAtOnce = false;
+  AddHelper();
+  Frame(2);
+  EXPECT_NE(journal.IndexOf("analytics RequestTrackingAuthorization"), -1);
+  EXPECT_EQ(journal.IndexOf("analytics Initialize"), -1) << "waits for the user's answer";
+  ASSERT_NE(analytics->pendingListener, nullptr);
+  analytics->pendingListener->OnTrackingAuthorization(engine::TrackingStatus::Authorized);
+  Frame(2);
+  EXPECT_NE(journal.IndexOf("analytics Initialize"), -1);
+  EXPECT_NE(journal.IndexOf("social SetAdvertiserTrackingEnabled true"), -1);
+  EXPECT_NE(journal.IndexOf("social SetAdvertiserIDCollectionEnabled true"), -1);
 }
 
 TEST_F(SdkHelperTest, MissingIdentifiersTurnTheAdvertsOffWithOneLine) {
