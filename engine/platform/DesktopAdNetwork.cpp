@@ -39,7 +39,17 @@ bool DesktopAdNetwork::IsInitialized() const {
 }
 
 DesktopAdNetwork::Unit& DesktopAdNetwork::UnitOf(AdFormat format, std::string_view unit) {
-  return units_[{static_cast<int>(format), std::string(unit)}];
+  const std::pair<int, std::string_view> key{static_cast<int>(format), unit};
+  auto it = units_.find(key);
+  if (it == units_.end())
+    it = units_.emplace(std::make_pair(key.first, std::string(unit)), Unit{}).first;
+  return it->second;
+}
+
+const DesktopAdNetwork::Unit* DesktopAdNetwork::FindUnit(AdFormat format,
+                                                         std::string_view unit) const {
+  auto it = units_.find(std::pair<int, std::string_view>{static_cast<int>(format), unit});
+  return it == units_.end() ? nullptr : &it->second;
 }
 
 bool DesktopAdNetwork::Fills() {
@@ -63,14 +73,14 @@ void DesktopAdNetwork::Load(AdFormat format, std::string_view unit) {
 
 bool DesktopAdNetwork::IsInterstitialReady(std::string_view unit) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = units_.find({static_cast<int>(AdFormat::Interstitial), std::string(unit)});
-  return it != units_.end() && it->second.loaded;
+  const Unit* u = FindUnit(AdFormat::Interstitial, unit);
+  return u && u->loaded;
 }
 
 bool DesktopAdNetwork::IsRewardedReady(std::string_view unit) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = units_.find({static_cast<int>(AdFormat::Rewarded), std::string(unit)});
-  return it != units_.end() && it->second.loaded;
+  const Unit* u = FindUnit(AdFormat::Rewarded, unit);
+  return u && u->loaded;
 }
 
 void DesktopAdNetwork::Show(AdFormat format, std::string_view unit, std::string_view placement) {
@@ -128,7 +138,11 @@ void DesktopAdNetwork::DestroyBanner(std::string_view unit) {
   if (unit != bannerUnit_) return;
   bannerCreated_ = false;
   bannerVisible_ = false;
-  units_.erase({static_cast<int>(AdFormat::Banner), std::string(unit)});
+  if (auto it =
+          units_.find(std::pair<int, std::string_view>{static_cast<int>(AdFormat::Banner), unit});
+      it != units_.end()) {
+    units_.erase(it);
+  }
 }
 
 void DesktopAdNetwork::Hide(std::vector<Event>& out) {

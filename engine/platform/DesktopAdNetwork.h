@@ -110,6 +110,8 @@ class DesktopAdNetwork final : public AdNetwork {
   bool Fills();
   double Now() const { return clock_->Now(); }
   Unit& UnitOf(AdFormat format, std::string_view unit);
+  /// The unit if the network has heard of it.
+  const Unit* FindUnit(AdFormat format, std::string_view unit) const;
   /// Ends the showing with the hidden event. Under the lock.
   void Hide(std::vector<Event>& out);
 
@@ -122,7 +124,16 @@ class DesktopAdNetwork final : public AdNetwork {
   bool initRequested_ = false;
   bool initialized_ = false;
   double initAt_ = 0.0;
-  std::map<std::pair<int, std::string>, Unit> units_;
+  // Looked up by (format, view) without building a string: the win panel asks every frame.
+  struct UnitOrder {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      if (a.first != b.first) return a.first < b.first;
+      return std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  std::map<std::pair<int, std::string>, Unit, UnitOrder> units_;
   Showing showing_;
   std::vector<Event> pending_;  // answers to calls, delivered at the next pump
   std::string bannerUnit_;

@@ -7,6 +7,7 @@
 
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/time/Time.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -242,6 +243,28 @@ TEST_F(DesktopAdNetworkTest, TheBannerShowsOnceLoaded) {
   EXPECT_TRUE(network->screen().bannerVisible);
   network->DestroyBanner("b");
   EXPECT_FALSE(network->screen().bannerVisible);
+}
+
+// The win panel asks whether a rewarded advert is ready every frame, and the SDK is pumped
+// every frame: neither allocates while nothing happens.
+TEST_F(DesktopAdNetworkTest, ReadyQueriesAndQuietPumpsAllocateNothing) {
+  DesktopAdNetworkConfig config;
+  config.initDelay = 0;
+  config.loadDelay = 0;
+  Started(config);
+  const std::string unit = "fedcba9876543210";  // longer than a short-string buffer
+  network->LoadRewarded(unit);
+  network->LoadInterstitial("0123456789abcdef");
+  At(0);
+  recorder.Take();
+  bool ready = true;
+  const long before = hbtest::AllocationCount();
+  for (int i = 0; i < 100; ++i) {
+    ready = ready && network->IsRewardedReady(unit) && !network->IsInterstitialReady(unit);
+    network->Pump();
+  }
+  EXPECT_EQ(hbtest::AllocationCount() - before, 0);
+  EXPECT_TRUE(ready);
 }
 
 TEST_F(DesktopAdNetworkTest, EventsCanArriveOnTheNetworksOwnThread) {
