@@ -41,11 +41,14 @@ Loom* Loom::Current() {
 }
 
 void Loom::Initialize() {
-  engine::World* world = engine::World::current();
+  engine::World* world = nullptr;
   {
     std::lock_guard<std::mutex> lock(gCurrentLock);
-    if (gInitialized || !world || world->quitting()) return;
+    if (gInitialized) return;
+    // Other threads stop here, before they read any scene state.
     if (gMainThread != std::thread::id() && gMainThread != std::this_thread::get_id()) return;
+    world = engine::World::current();
+    if (!world || world->quitting()) return;
     gMainThread = std::this_thread::get_id();
     gInitialized = true;
   }

@@ -120,6 +120,28 @@ TEST_F(AdvertsSimTest, InterstitialsKeepTheirCooldownRewardedWinsPayTripleAndSta
   }
   EXPECT_EQ(tripled, rewardedWins);
 
+  // Every decided match asks the VPN library for its dialog, right after its result panel
+  // opens; every match's analytics progression is started and then completed or failed.
+  std::vector<long> panels, dialogs;
+  int started = 0, finished = 0;
+  for (const nlohmann::json& l : trace) {
+    const std::string path = l.value("path", "");
+    if (l.value("kind", "") == "panel" && l.value("op", "") == "open" && path != "UI/MainPanel")
+      panels.push_back(l.value("frame", 0L));
+    if (l.value("kind", "") == "sdk" && l.value("sdk", "") == "vpn" &&
+        l.value("event", "") == "requestDialog")
+      dialogs.push_back(l.value("frame", 0L));
+    if (l.value("kind", "") == "analytics" && l.value("event", "") == "progression") {
+      const std::string status = l["data"].value("status", "");
+      started += status == "start";
+      finished += status == "complete" || status == "fail";
+    }
+  }
+  EXPECT_EQ(dialogs, panels);
+  EXPECT_EQ(static_cast<int>(panels.size()), 20);
+  EXPECT_EQ(finished, 20);
+  EXPECT_GE(started, finished);
+
   // No identifier whole in the trace or on the console.
   for (const std::string& id : {kKey, std::string(kToken), std::string("0123456789abcdef")}) {
     EXPECT_EQ(text.find(id), std::string::npos) << id;
