@@ -1,7 +1,6 @@
 #include "engine/platform/AttributionSdk.h"
 
-#include "engine/platform/Identifier.h"
-#include "engine/trace/Trace.h"
+#include "engine/platform/DesktopAttribution.h"
 
 namespace engine {
 namespace {
@@ -20,17 +19,5 @@ AttributionSdk& AttributionSdk::Instance() {
 }
 
 void AttributionSdk::Set(std::unique_ptr<AttributionSdk> sdk) { Installed() = std::move(sdk); }
-
-void DesktopAttribution::Start(std::string_view appToken, AttributionEnvironment environment) {
-  const char* env = environment == AttributionEnvironment::Production ? "production" : "sandbox";
-  Trace::Global()
-      .Record("sdk")
-      .Str("sdk", "attribution")
-      .Str("event", "Start")
-      .Str("token", MaskIdentifier(appToken))
-      .Str("environment", env);
-  if (journal_) journal_->Add("attribution", "Start", env);
-  starts_.push_back({std::string(appToken), environment});
-}
 
 }  // namespace engine

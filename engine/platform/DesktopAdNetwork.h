@@ -9,7 +9,7 @@
 
 #include "engine/platform/AdListeners.h"
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventDelivery.h"
+#include "engine/platform/EventThread.h"
 #include "engine/time/Time.h"
 
 namespace engine {

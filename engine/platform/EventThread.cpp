@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "engine/platform/EventDelivery.h"
+#include "engine/platform/EventThread.h"
 
 namespace engine {
 

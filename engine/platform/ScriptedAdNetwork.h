@@ -6,7 +6,7 @@
 
 #include "engine/platform/AdListeners.h"
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventDelivery.h"
+#include "engine/platform/EventThread.h"
 #include "engine/platform/SdkJournal.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include "engine/platform/AndroidRef.h"
 #include "engine/platform/AndroidStandIn.h"
-#include "engine/platform/EventDelivery.h"
+#include "engine/platform/EventThread.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/platform/DesktopAnalytics.h"
+#include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "game/services/SdkHelper.h"

@@ -10,6 +10,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/RecordingAnalytics.h"
 #include "engine/platform/ScriptedAdNetwork.h"

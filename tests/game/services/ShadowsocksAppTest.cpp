@@ -24,6 +24,18 @@ TEST_F(ShadowsocksAppTest, InitAtEveryLevelLoadRegistersTheStateListenerOnce) {
   ShadowsocksApp::instance()->requestDialog();
   EXPECT_EQ(vpn()->Count("requestDialog"), 1);
   EXPECT_TRUE(engine::Log::Contains("game over"));
+  // The state field is read through, the other calls are forwarded by name.
+  vpn()->ReportState(4);
+  vpn()->Drain();
+  EXPECT_EQ(ShadowsocksApp::instance()->getStateValue(), 4);
+  ShadowsocksApp::instance()->setBandwidthTimeout(500);
+  ShadowsocksApp::instance()->startConnectAidl();
+  ShadowsocksApp::instance()->startVPN();
+  vpn()->Drain();
+  const Strings calls = vpn()->calls();
+  EXPECT_EQ(Strings(calls.end() - 3, calls.end()),
+            (Strings{"setBandwidthTimeout", "startConnectAidl", "startVPN"}));
+  EXPECT_EQ(ShadowsocksApp::instance()->getStateValue(), 2) << "startVPN connects";
 }
 
 TEST_F(ShadowsocksAppTest, WithoutTheLibraryEveryCallIsHarmlessAndTheDialogOnlyLogs) {
