@@ -25,12 +25,15 @@
 #include "game/core/EventArgs.h"
 #include "game/core/EventUtil.h"
 #include "game/core/GameEvent.h"
+#include "game/services/DesktopServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kMainScene = "Scenes/Main";
+// Where the simulated device clock starts: 2026-01-01 00:00:00 UTC, in Unix seconds.
+constexpr double kDeviceClockStart = 1767225600.0;
 
 std::string KindOf(const std::string& line) {
   const std::string key = "\"kind\":\"";
@@ -164,6 +167,10 @@ int Session::Run() {
   }
 
   RegisterGameTypes();
+  // The device clock runs with the frames, 1/60 s each, so that wall-clock cooldowns replay.
+  engine::ManualClock deviceClock;
+  deviceClock.Set(kDeviceClockStart);
+  InstallDesktopServices(dataDir, &deviceClock, options_.seed, true);
   int code = 0;
   int64_t ran = 0;
   if (windowed) {
@@ -172,6 +179,7 @@ int Session::Run() {
     engine::EngineConfig config;
     config.seed = options_.seed;
     engine::Engine engine(config);
+    engine.world().SetWallClock(&deviceClock);
     // The demo plays itself, as does a sim asked to.
     std::unique_ptr<Autoplay> autoplay;
     if (options_.autoplay || (demo && !script)) {
@@ -196,6 +204,7 @@ int Session::Run() {
       // A failed trace write ends the run: what follows could not be recorded anyway.
       while (ran < options_.frames && StopSignal::received() == 0 && trace.writeError() == 0 &&
              (options_.levels == 0 || levels.left < options_.levels)) {
+        deviceClock.Advance(engine::Time::kHeadlessDelta);
         engine.Step();
         ++ran;
         // Once the old level is gone and before the new one has run: the same moment of
@@ -221,6 +230,7 @@ int Session::Run() {
                  options_.tracePath.c_str(), std::strerror(trace.writeError()));
     code = 1;
   }
+  RemoveDesktopServices();
   engine::Prefs::Set(nullptr);
   return code;
 }

@@ -6,7 +6,7 @@
 #include "game/effects/EffectTypes.h"
 #include "game/match/MatchTypes.h"
 #include "game/presentation/PresentationTypes.h"
-#include "game/services/ServiceStandIns.h"
+#include "game/services/ServiceTypes.h"
 
 void RegisterGameTypes() {
   static bool done = false;
@@ -18,5 +18,5 @@ void RegisterGameTypes() {
   RegisterMatchTypes(registry);
   RegisterPresentationTypes(registry);
   RegisterEffectTypes(registry);
-  RegisterServiceStandIns();
+  RegisterServiceTypes(registry);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/platform/AndroidName.h"
+#include "engine/platform/AndroidProxy.h"
 #include "engine/platform/AndroidRef.h"
 #include "engine/platform/AndroidResult.h"
 #include "engine/platform/AndroidValue.h"
@@ -39,6 +40,10 @@ class AndroidBridge {
                                    AndroidArgs args = {}) = 0;
   virtual AndroidResult GetStaticField(AndroidName className, AndroidName field) = 0;
   virtual AndroidResult GetField(AndroidObject target, AndroidName field) = 0;
+
+  /// An Android object implementing `proxy`'s interface by calling it; the proxy lives while
+  /// the object does (the game's references and the Android side's). None for no proxy.
+  virtual AndroidRef NewProxy(std::shared_ptr<AndroidProxy> proxy) = 0;
 
   /// The activity the app runs in (a fresh read of the player class's static field each time).
   AndroidRef CurrentActivity();

@@ -10,6 +10,18 @@
 namespace engine {
 namespace {
 
+// A proxy seen from the Android side: its methods are the proxy's.
+class ProxyStandIn final : public AndroidStandIn {
+ public:
+  explicit ProxyStandIn(std::shared_ptr<AndroidProxy> proxy) : proxy_(std::move(proxy)) {}
+  std::optional<AndroidResult> Call(AndroidObject, AndroidName method, AndroidArgs args) override {
+    return proxy_->Invoke(method, args);
+  }
+
+ private:
+  std::shared_ptr<AndroidProxy> proxy_;
+};
+
 struct Registry {
   std::mutex mutex;
   std::unordered_map<uint32_t, DesktopAndroidBridge::Factory> factories;
@@ -75,7 +87,8 @@ bool DesktopAndroidBridge::LiveLocked(AndroidObject object) const {
   return slot.refs > 0 && slot.generation == object.generation;
 }
 
-AndroidObject DesktopAndroidBridge::Allocate(AndroidStandIn* standIn, AndroidName className) {
+AndroidObject DesktopAndroidBridge::Allocate(AndroidStandIn* standIn, AndroidName className,
+                                             std::shared_ptr<AndroidStandIn> owned) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (firstFree_ == 0) {
     slots_.emplace_back();
@@ -87,6 +100,7 @@ AndroidObject DesktopAndroidBridge::Allocate(AndroidStandIn* standIn, AndroidNam
   slot.nextFree = 0;
   slot.refs = 1;
   slot.standIn = standIn;
+  slot.owned = std::move(owned);
   slot.className = className;
   ++live_;
   return AndroidObject{index, slot.generation};
@@ -100,6 +114,7 @@ AndroidRef DesktopAndroidBridge::Hold(AndroidObject object) {
 }
 
 void DesktopAndroidBridge::Release(AndroidObject object) {
+  std::shared_ptr<AndroidStandIn> owned;  // a proxy goes after the lock is let go
   std::lock_guard<std::mutex> lock(mutex_);
   if (!LiveLocked(object)) return;
   Slot& slot = slots_[object.index - 1];
@@ -107,6 +122,7 @@ void DesktopAndroidBridge::Release(AndroidObject object) {
   // A new generation makes every handle still naming this slot stale.
   if (++slot.generation == 0) slot.generation = 1;
   slot.standIn = nullptr;
+  owned = std::move(slot.owned);
   slot.nextFree = firstFree_;
   firstFree_ = object.index;
   --live_;
@@ -186,6 +202,14 @@ AndroidRef DesktopAndroidBridge::NewObject(AndroidName className, AndroidArgs ar
     return {};  // dropping `object` frees its slot
   }
   return object;
+}
+
+AndroidRef DesktopAndroidBridge::NewProxy(std::shared_ptr<AndroidProxy> proxy) {
+  if (!proxy) return {};
+  const AndroidName interfaceName = proxy->interfaceName();
+  auto adapter = std::make_shared<ProxyStandIn>(std::move(proxy));
+  AndroidStandIn* standIn = adapter.get();
+  return AndroidRef(this, Allocate(standIn, interfaceName, std::move(adapter)));
 }
 
 AndroidResult DesktopAndroidBridge::Call(AndroidObject target, AndroidName method,

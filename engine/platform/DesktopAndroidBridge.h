@@ -38,6 +38,7 @@ class DesktopAndroidBridge final : public AndroidBridge {
                            AndroidArgs args = {}) override;
   AndroidResult GetStaticField(AndroidName className, AndroidName field) override;
   AndroidResult GetField(AndroidObject target, AndroidName field) override;
+  AndroidRef NewProxy(std::shared_ptr<AndroidProxy> proxy) override;
   AndroidRef Hold(AndroidObject object) override;
   void Release(AndroidObject object) override;
 
@@ -61,6 +62,7 @@ class DesktopAndroidBridge final : public AndroidBridge {
     uint32_t generation = 1;
     uint32_t refs = 0;  // 0: free
     AndroidStandIn* standIn = nullptr;
+    std::shared_ptr<AndroidStandIn> owned;  // a proxy's adapter, kept while the object lives
     AndroidName className;
     uint32_t nextFree = 0;  // index + 1 of the next free slot; 0 ends the list
   };
@@ -68,7 +70,8 @@ class DesktopAndroidBridge final : public AndroidBridge {
   /// The stand-in and class of a live object, or false (logged once for `member`) when released.
   bool Lookup(AndroidObject target, AndroidName member, AndroidStandIn*& standIn,
               AndroidName& className);
-  AndroidObject Allocate(AndroidStandIn* standIn, AndroidName className);
+  AndroidObject Allocate(AndroidStandIn* standIn, AndroidName className,
+                         std::shared_ptr<AndroidStandIn> owned = nullptr);
   bool LiveLocked(AndroidObject object) const;
   void LogOnce(Problem problem, AndroidName className, AndroidName member);
   AndroidStandIn* StandInLocked(AndroidName className);

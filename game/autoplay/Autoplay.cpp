@@ -114,10 +114,16 @@ engine::Vec3 Autoplay::Steer(const GameController& match, const Player& self, bo
 }
 
 engine::Button* Autoplay::PanelButton() const {
-  // A result panel shows its way on as an active, pressable "NextButton".
+  // A result panel shows its way on as an active, pressable "NextButton". A player offered
+  // a rewarded advert for triple gold on the win panel takes it.
   for (const char* panel : {"SettlePanel", "FailPanel"}) {
     engine::GameObject* open = world_.Find(panel);
     if (!open) continue;
+    if (engine::Transform* reward = open->transform()->Find("RewardButton");
+        reward && reward->gameObject()->activeInHierarchy()) {
+      auto* button = reward->gameObject()->GetComponent<engine::Button>();
+      if (button && button->interactable) return button;
+    }
     engine::Transform* next = open->transform()->Find("NextButton");
     if (!next || !next->gameObject()->activeInHierarchy()) return nullptr;
     auto* button = next->gameObject()->GetComponent<engine::Button>();

@@ -12,6 +12,8 @@
 #include "game/core/UIManager.h"
 #include "game/core/VornUser.h"
 #include "game/match/GameController.h"
+#include "game/services/SdkHelper.h"
+#include "game/services/ShadowsocksApp.h"
 
 std::string Game::LevelPath(int templateNumber) {
   return "Level/Level_" + std::to_string(templateNumber);
@@ -33,6 +35,7 @@ void Game::Init() {
 }
 
 void Game::InitGame() {
+  ShadowsocksApp::init();
   engine::World* world = engine::World::current();
   gameNode.reset();
   levelNode.reset();
@@ -72,10 +75,16 @@ void Game::NextGame() {
 }
 
 void Game::OnGameWin() {
+  SdkHelper::OnGameFinished(true, VornUser::ins()->goldCount, std::to_string(level));
   UIManager::ins()->openView("UI/SettlePanel");
   UpgradeLevel();
+  ShadowsocksApp::instance()->requestDialog();
 }
 
-void Game::OnGameEnd() { UIManager::ins()->openView("UI/FailPanel"); }
+void Game::OnGameEnd() {
+  SdkHelper::OnGameFinished(false, VornUser::ins()->goldCount, std::to_string(level));
+  UIManager::ins()->openView("UI/FailPanel");
+  ShadowsocksApp::instance()->requestDialog();
+}
 
 void Game::UpgradeLevel() { VornUser::ins()->addLevel(); }

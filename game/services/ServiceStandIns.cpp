@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/VpnLibraryStandIn.h"
 #include "game/services/Vibrator.h"
 #include "game/services/VibratorToolStandIn.h"
 
@@ -10,4 +11,8 @@ void RegisterServiceStandIns() {
   engine::DesktopAndroidBridge::RegisterStandIn(
       Vibrator::kToolClass,
       [](engine::DesktopAndroidBridge&) { return std::make_unique<VibratorToolStandIn>(); });
+  engine::DesktopAndroidBridge::RegisterStandIn(
+      engine::VpnLibraryStandIn::kBridgeClass, [](engine::DesktopAndroidBridge& bridge) {
+        return std::make_unique<engine::VpnLibraryStandIn>(bridge);
+      });
 }

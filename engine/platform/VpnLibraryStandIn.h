@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/AndroidRef.h"
+#include "engine/platform/AndroidStandIn.h"
+#include "engine/platform/EventThread.h"
+
+namespace engine {
+
+class DesktopAndroidBridge;
+
+/// The desktop stand-in of the Android VPN library's bridge class: its singleton object in the
+/// static field "instance", the static "showToast", and the instance calls the game makes.
+/// State changes reach the registered listeners ("onChanged" on every state listener,
+/// "onStateChanged" on the connection listener) on the library's own thread, as on a phone;
+/// tests may have them come on the calling thread instead. "requestDialog" is recorded; the
+/// dialog is left unanswered unless `dialogConnects` is set. Toasts are trace lines
+/// {"kind":"toast","text":...}; callers show toasts from the main thread.
+class VpnLibraryStandIn final : public AndroidStandIn {
+ public:
+  static constexpr std::string_view kBridgeClass = "com.hotbone.vpn.VpnBridge";
+  static constexpr std::string_view kStateListener = "com.hotbone.vpn.OnStateListener";
+  static constexpr std::string_view kConnectionListener = "com.hotbone.vpn.ShadowsocksListener";
+
+  explicit VpnLibraryStandIn(DesktopAndroidBridge& bridge);
+  ~VpnLibraryStandIn() override;
+
+  bool Construct(AndroidObject self, AndroidArgs args) override;
+  std::optional<AndroidResult> Call(AndroidObject self, AndroidName method,
+                                    AndroidArgs args) override;
+  std::optional<AndroidResult> CallStatic(AndroidName method, AndroidArgs args) override;
+  std::optional<AndroidResult> GetField(AndroidObject self, AndroidName field) override;
+  std::optional<AndroidResult> GetStaticField(AndroidName field) override;
+
+  // Settings and script.
+  /// Whether the library's object is there (false: "instance" holds null).
+  void SetPresent(bool present);
+  /// The dialog's answer: connect (states 1 then 2) when set.
+  void SetDialogConnects(bool connects);
+  void SetDelivery(Delivery delivery);
+  /// The library reports a state change (0 idle, 1 connecting, 2 connected, 3 stopping,
+  /// 4 stopped) to its listeners.
+  void ReportState(int32_t state);
+  void ReportPermission(bool accept);
+  void ReportTraffic(int64_t profileId, int64_t txRate, int64_t rxRate, int64_t txTotal,
+                     int64_t rxTotal);
+  /// Waits until the reports handed to the library's thread have been delivered.
+  void Drain() { thread_.Drain(); }
+
+  // What the game did.
+  int stateListeners() const;
+  bool hasConnectionListener() const;
+  /// Instance calls by name, in order ("requestDialog", "toggle", ...).
+  std::vector<std::string> calls() const;
+  int Count(std::string_view method) const;
+  std::vector<std::string> toasts() const;
+
+ private:
+  void Deliver(AndroidName method, std::vector<AndroidValue> args, bool toStateListeners,
+               bool toConnectionListener);
+  void Connect(bool on);
+
+  DesktopAndroidBridge& bridge_;
+  const AndroidName bridgeClass_;
+  mutable std::mutex mutex_;
+  bool present_ = true;
+  bool dialogConnects_ = false;
+  Delivery delivery_ = Delivery::OwnThread;
+  int32_t state_ = 0;
+  AndroidRef object_;
+  std::vector<AndroidRef> stateListeners_;
+  AndroidRef connectionListener_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> toasts_;
+  EventThread thread_;  // last: joined before the rest goes
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "game/services/DesktopServices.h"
+
+#include <memory>
+
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/AttributionSdk.h"
+#include "engine/platform/DesktopAdNetwork.h"
+#include "engine/platform/DesktopAnalytics.h"
+#include "engine/platform/DesktopAttribution.h"
+#include "engine/platform/DesktopSocialSdk.h"
+#include "engine/platform/SocialSdk.h"
+#include "game/services/SdkHelper.h"
+#include "game/services/ServiceSettings.h"
+#include "game/services/ShadowsocksApp.h"
+
+void InstallDesktopServices(const std::string& dataDir, const engine::WallClock* clock,
+                            unsigned long long seed, bool headless) {
+  ServiceSettings settings = ServiceSettings::Load(dataDir);
+  engine::DesktopAdNetworkConfig ads;
+  ads.fill = settings.adFill;
+  ads.loadDelay = settings.adLoadDelay;
+  ads.failureCode = settings.adFailureCode;
+  ads.delivery = settings.adThreaded.value_or(!headless) ? engine::Delivery::OwnThread
+                                                         : engine::Delivery::MainThread;
+  ads.closeWhenDone = headless;
+  ads.seed = seed;
+  SdkHelper::ResetRun();
+  engine::AdNetwork::Set(std::make_unique<engine::DesktopAdNetwork>(ads, clock));
+  engine::Analytics::Set(std::make_unique<engine::DesktopAnalytics>(dataDir));
+  engine::SocialSdk::Set(std::make_unique<engine::DesktopSocialSdk>());
+  engine::AttributionSdk::Set(std::make_unique<engine::DesktopAttribution>());
+  ServiceSettings::SetCurrent(std::move(settings));
+}
+
+void RemoveDesktopServices() {
+  ShadowsocksApp::Unbind();
+  SdkHelper::ResetRun();
+  engine::AdNetwork::Set(nullptr);
+  engine::Analytics::Set(nullptr);
+  engine::SocialSdk::Set(nullptr);
+  engine::AttributionSdk::Set(nullptr);
+}

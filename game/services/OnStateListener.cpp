@@ -1,0 +1,28 @@
+#include "game/services/OnStateListener.h"
+
+#include "engine/platform/VpnLibraryStandIn.h"
+#include "game/services/AndroidArgKinds.h"
+
+using engine::AndroidKind;
+using engine::AndroidName;
+
+namespace Common {
+
+OnStateListener::OnStateListener()
+    : engine::AndroidProxy(engine::VpnLibraryStandIn::kStateListener) {}
+
+std::optional<engine::AndroidResult> OnStateListener::Invoke(AndroidName method,
+                                                             engine::AndroidArgs args) {
+  static const AndroidName changed("onChanged");
+  static const AndroidName permission("onPermissionChanged");
+  if (method == changed && AndroidArgsAre(args, {AndroidKind::Int})) {
+    onChanged(args[0].asInt());
+  } else if (method == permission && AndroidArgsAre(args, {AndroidKind::Bool})) {
+    onPermissionChanged(args[0].asBool());
+  } else {
+    return std::nullopt;
+  }
+  return engine::AndroidResult();
+}
+
+}  // namespace Common
