@@ -170,7 +170,9 @@ int Session::Run() {
   // The device clock runs with the frames, 1/60 s each, so that wall-clock cooldowns replay.
   engine::ManualClock deviceClock;
   deviceClock.Set(kDeviceClockStart);
-  InstallDesktopServices(dataDir, &deviceClock, options_.seed, true);
+  // A window runs on the machine's clock, and its user closes adverts (unless it plays itself).
+  InstallDesktopServices(dataDir, windowed ? nullptr : &deviceClock, options_.seed,
+                         !windowed || options_.autoplay);
   int code = 0;
   int64_t ran = 0;
   if (windowed) {

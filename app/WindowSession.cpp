@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PhoneScreens.h"
 #include "app/StopSignal.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -72,6 +73,7 @@ int WindowSession::Run() {
   engine::RenderSystem render(gl);
   render.Attach(engine.world());
   if (!engine.LoadScene(kMainScene)) return 1;
+  PhoneScreens phone(!options_.autoplay);
 
   engine::FrameTimer timer;
   bool paused = false;
@@ -97,9 +99,15 @@ int WindowSession::Run() {
       } else {
         time.timeScale = pausedScale;
       }
-      mouse.SetHeld(paused);
       render.SetPaused(paused);
     }
+    // An advert or a dialog over the game takes the taps; the game gets none until it goes.
+    engine::Vec2 tap;
+    if (!paused && phone.covering() && mouse.TakeHeldTap(tap)) {
+      phone.Tap(tap, window.pixelWidth(), window.pixelHeight());
+    }
+    phone.Update(render, Seconds(start.time_since_epoch()));
+    mouse.SetHeld(paused || phone.covering());
     const float delta =
         screenshot ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
     last = start;

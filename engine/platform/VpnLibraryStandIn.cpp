@@ -36,6 +36,42 @@ void VpnLibraryStandIn::SetDelivery(Delivery delivery) {
   delivery_ = delivery;
 }
 
+void VpnLibraryStandIn::SetDialogInteractive(bool interactive) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dialogInteractive_ = interactive;
+}
+
+bool VpnLibraryStandIn::dialogOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dialogOpen_;
+}
+
+bool VpnLibraryStandIn::AnswerDialog(bool connect) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!dialogOpen_) return false;
+    dialogOpen_ = false;
+    granted_ = granted_ || connect;
+  }
+  Trace::Global()
+      .Record("sdk")
+      .Str("sdk", "vpn")
+      .Str("event", connect ? "dialogAccepted" : "dialogDeclined");
+  ReportPermission(connect);
+  if (connect) Connect(true);
+  return true;
+}
+
+int VpnLibraryStandIn::toastCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int>(toasts_.size());
+}
+
+std::string VpnLibraryStandIn::lastToast() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return toasts_.empty() ? std::string() : toasts_.back();
+}
+
 std::optional<AndroidResult> VpnLibraryStandIn::GetStaticField(AndroidName field) {
   static const AndroidName instance("instance");
   if (field != instance) return std::nullopt;
@@ -84,7 +120,12 @@ std::optional<AndroidResult> VpnLibraryStandIn::Call(AndroidObject, AndroidName 
       connectionListener_ = bridge_.Hold(args[0].asObject());
     } else if (name == "setBandwidthTimeout" && args.size() == 1 && args[0].is(AndroidKind::Long)) {
     } else if (none && name == "requestDialog") {
-      connect = dialogConnects_;
+      if (dialogInteractive_) {
+        // As on a phone, the permission is asked for until it is granted.
+        dialogOpen_ = !granted_;
+      } else {
+        connect = dialogConnects_;
+      }
     } else if (none && name == "toggle") {
       connect = state_ != 2 && state_ != 1;
       disconnect = !connect;

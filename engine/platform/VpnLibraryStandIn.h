@@ -42,6 +42,17 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   /// The dialog's answer: connect (states 1 then 2) when set.
   void SetDialogConnects(bool connects);
   void SetDelivery(Delivery delivery);
+  /// Where someone can answer (the window), "requestDialog" opens the permission dialog and
+  /// leaves it open until AnswerDialog (no longer once granted); otherwise it is answered at once
+  /// by `dialogConnects`.
+  void SetDialogInteractive(bool interactive);
+  bool dialogOpen() const;
+  /// The user answers the open dialog: the permission report, then the connection if granted.
+  /// False when no dialog is open.
+  bool AnswerDialog(bool connect);
+  /// Toasts shown so far, and the latest one's text (empty when none).
+  int toastCount() const;
+  std::string lastToast() const;
   /// The library reports a state change (0 idle, 1 connecting, 2 connected, 3 stopping,
   /// 4 stopped) to its listeners.
   void ReportState(int32_t state);
@@ -69,6 +80,9 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   mutable std::mutex mutex_;
   bool present_ = true;
   bool dialogConnects_ = false;
+  bool dialogInteractive_ = false;
+  bool dialogOpen_ = false;
+  bool granted_ = false;
   Delivery delivery_ = Delivery::OwnThread;
   int32_t state_ = 0;
   AndroidRef object_;

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) { list_.Reserve(2048, 512); }
+RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
+  list_.Reserve(2048, 512);
+  pause_.Set("PAUSED", "Esc to resume");
+}
 
 void RenderSystem::Attach(World& world) { world.AddSystem(Phase::Render, this); }
 void RenderSystem::Detach(World& world) { world.RemoveSystem(this); }
@@ -14,29 +17,66 @@ void RenderSystem::Detach(World& world) { world.RemoveSystem(this); }
 void RenderSystem::Tick(World& world, float) {
   auto start = std::chrono::steady_clock::now();
   drawing_.Collect(world, list_);
-  if (paused_) AddPauseOverlay();
+  if (banner_) AddBanner();
+  if (!toast_.empty()) AddToast();
+  if (overlay_) AddOverlay(*overlay_);
+  if (paused_) AddOverlay(pause_);
   backend_.Draw(list_);
   lastSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RenderSystem::AddPauseOverlay() {
+void RenderSystem::AddOverlay(const Overlay& overlay) {
   const float w = static_cast<float>(list_.width);
   const float h = static_cast<float>(list_.height);
-  const float unit = w / 720.0f;  // the canvas's reference width
+  const OverlayLayout l = OverlayLayout::Of(overlay, list_.width, list_.height);
   UiQuad dim;
-  dim.center = {w * 0.5f, h * 0.5f};
+  dim.center = l.center;
   dim.halfX = {w * 0.5f, 0};
   dim.halfY = {0, h * 0.5f};
-  dim.color = {0.05f, 0.05f, 0.1f, 0.6f};
+  dim.color = overlay.opaque ? Color{0.1f, 0.1f, 0.14f, 1.0f} : Color{0.05f, 0.05f, 0.1f, 0.6f};
   list_.AddQuad(dim);
   UiQuad card = dim;
-  card.halfX = {260 * unit, 0};
-  card.halfY = {0, 120 * unit};
+  card.halfX = {l.cardHalf.x, 0};
+  card.halfY = {0, l.cardHalf.y};
   card.color = {1, 1, 1, 0.15f};
   card.shape = UiShape::Rounded;
   list_.AddQuad(card);
-  list_.AddText({"PAUSED", {w * 0.5f, h * 0.5f + 30 * unit}, 96 * unit, Color::White()});
-  list_.AddText({"Esc to resume", {w * 0.5f, h * 0.5f - 60 * unit}, 40 * unit, {1, 1, 1, 0.85f}});
+  list_.AddText({overlay.title, l.titleAt, 80 * l.unit, Color::White()});
+  list_.AddText({overlay.line, l.lineAt, 36 * l.unit, {1, 1, 1, 0.85f}});
+  for (int i = 0; i < overlay.buttonCount; ++i) {
+    UiQuad button = card;
+    button.center = l.buttonAt[i];
+    button.halfX = {l.buttonHalf.x, 0};
+    button.halfY = {0, l.buttonHalf.y};
+    button.color = i == 0 ? Color{0.2f, 0.65f, 0.35f, 1.0f} : Color{0.55f, 0.55f, 0.6f, 1.0f};
+    list_.AddQuad(button);
+    list_.AddText({overlay.buttons[i], l.buttonAt[i], 40 * l.unit, Color::White()});
+  }
+}
+
+void RenderSystem::AddBanner() {
+  const float w = static_cast<float>(list_.width);
+  const float unit = w / 720.0f;
+  UiQuad strip;
+  strip.center = {w * 0.5f, 50 * unit};
+  strip.halfX = {w * 0.5f, 0};
+  strip.halfY = {0, 50 * unit};
+  strip.color = {0.95f, 0.95f, 0.9f, 1.0f};
+  list_.AddQuad(strip);
+  list_.AddText({"ADVERTISEMENT", strip.center, 32 * unit, {0.3f, 0.3f, 0.35f, 1.0f}});
+}
+
+void RenderSystem::AddToast() {
+  const float w = static_cast<float>(list_.width);
+  const float unit = w / 720.0f;
+  UiQuad pill;
+  pill.center = {w * 0.5f, 190 * unit};
+  pill.halfX = {300 * unit, 0};
+  pill.halfY = {0, 34 * unit};
+  pill.color = {0.1f, 0.1f, 0.1f, 0.8f};
+  pill.shape = UiShape::Rounded;
+  list_.AddQuad(pill);
+  list_.AddText({toast_, pill.center, 30 * unit, Color::White()});
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
+#include <string_view>
+
 #include "engine/render/DrawList.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/SceneDrawing.h"
 #include "engine/scene/World.h"
 
@@ -24,18 +27,33 @@ class RenderSystem final : public FrameSystem {
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
 
+  /// A notice over the frame (an advert, a dialog), not owned; null for none. The pause
+  /// notice goes over it.
+  void SetOverlay(const Overlay* overlay) { overlay_ = overlay; }
+  /// A strip along the bottom of the screen, where a phone shows its banner advert.
+  void SetBanner(bool shown) { banner_ = shown; }
+  /// A short message near the bottom of the screen; the text must live until the next frame
+  /// is drawn. Empty for none.
+  void SetToast(std::string_view text) { toast_ = text; }
+
   /// The list of the last frame drawn.
   const DrawList& lastList() const { return list_; }
   /// Seconds spent gathering and drawing the last frame. [Units: s]
   double lastSeconds() const { return lastSeconds_; }
 
  private:
-  void AddPauseOverlay();
+  void AddOverlay(const Overlay& overlay);
+  void AddBanner();
+  void AddToast();
 
   RenderBackend& backend_;
   SceneDrawing drawing_;
   DrawList list_;
   bool paused_ = false;
+  Overlay pause_;
+  const Overlay* overlay_ = nullptr;
+  bool banner_ = false;
+  std::string_view toast_;
   double lastSeconds_ = 0.0;
 };
 

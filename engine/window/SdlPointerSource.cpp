@@ -10,7 +10,16 @@ void SdlPointerSource::Poll(int64_t, std::vector<PointerEvent>& out) {
 }
 
 void SdlPointerSource::Push(PointerPhase phase, Vec2 at) {
-  if (held_) return;
+  if (held_) {
+    if (phase == PointerPhase::Down) {
+      heldPress_ = true;
+    } else if (phase == PointerPhase::Up && heldPress_) {
+      heldPress_ = false;
+      heldTap_ = true;
+      heldTapAt_ = at;
+    }
+    return;
+  }
   // One primary pointer: moves without a press, a second press or a stray release say nothing.
   if (phase == PointerPhase::Down) {
     if (pressed_) return;
@@ -31,7 +40,15 @@ void SdlPointerSource::SetHeld(bool held) {
     pending_.push_back({PointerPhase::Up, last_});
     pressed_ = false;
   }
+  if (!held) heldTap_ = heldPress_ = false;
   held_ = held;
+}
+
+bool SdlPointerSource::TakeHeldTap(Vec2& at) {
+  if (!heldTap_) return false;
+  heldTap_ = false;
+  at = heldTapAt_;
+  return true;
 }
 
 }  // namespace engine

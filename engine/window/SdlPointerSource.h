@@ -20,11 +20,17 @@ class SdlPointerSource final : public PointerSource {
   /// While held, events are dropped (the game is paused), and a press in progress is let go.
   void SetHeld(bool held);
   bool pressed() const { return pressed_; }
+  /// A tap (a press and its release) that came while held, for what is drawn over the game to take:
+  /// true once per tap, with its place. [Units: pixels, origin bottom-left]
+  bool TakeHeldTap(Vec2& at);
 
  private:
   std::vector<PointerEvent> pending_;
   bool pressed_ = false;
   bool held_ = false;
+  bool heldPress_ = false;  // a press that began while held: only its release is a tap
+  bool heldTap_ = false;
+  Vec2 heldTapAt_;
   Vec2 last_;
 };
 
