@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "engine/render/RenderBackend.h"
 
@@ -41,7 +43,11 @@ void RenderSystem::AddOverlay(const Overlay& overlay) {
   card.color = {1, 1, 1, 0.15f};
   card.shape = UiShape::Rounded;
   list_.AddQuad(card);
-  list_.AddText({overlay.title, l.titleAt, 80 * l.unit, Color::White()});
+  // Long titles shrink to fit the card (bold capitals run about 0.72 of their height wide).
+  const float titleWidth =
+      0.72f * static_cast<float>(std::max<size_t>(std::strlen(overlay.title), 1));
+  const float titleSize = std::min(80 * l.unit, 1.8f * l.cardHalf.x / titleWidth);
+  list_.AddText({overlay.title, l.titleAt, titleSize, Color::White()});
   list_.AddText({overlay.line, l.lineAt, 36 * l.unit, {1, 1, 1, 0.85f}});
   for (int i = 0; i < overlay.buttonCount; ++i) {
     UiQuad button = card;
