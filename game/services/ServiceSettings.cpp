@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +15,9 @@
 #include "engine/platform/Identifier.h"
 
 namespace {
+
+// Settings are a few lines; anything much larger is not a settings file.
+constexpr off_t kMaxFileBytes = 64 * 1024;
 
 bool AllOf(std::string_view s, size_t length, bool (*ok)(char)) {
   if (s.size() != length) return false;
@@ -60,10 +66,19 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
   std::string key, interstitial, rewarded, banner, token;
   if (!dataDir.empty()) {
     const std::filesystem::path path = std::filesystem::path(dataDir) / "services.json";
-    std::ifstream in(path);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    std::ifstream in;
+    if (exists && !S_ISREG(st.st_mode)) {
+      s.problems += path.string() + " cannot be read: not a regular file\n";
+    } else if (exists && st.st_size > kMaxFileBytes) {
+      s.problems += path.string() + " cannot be read: larger than 64 KiB\n";
+    } else if (exists) {
+      in.open(path);
+      if (!in) s.problems += path.string() + " cannot be read: " + std::strerror(errno) + "\n";
+    }
     if (in) {
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+      if ((st.st_mode & 077) != 0) {
         s.problems += path.string() + " can be read by other users; keep it to mode 0600\n";
       }
       std::stringstream text;
@@ -73,28 +88,54 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
         s.problems += path.string() + " cannot be read: " +
                       (json.ok() ? std::string("not a JSON object") : json.error) + "\n";
       } else {
-        auto str = [](const nlohmann::json& o, const char* k) {
-          auto it = o.find(k);
-          return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+        // A field of the wrong kind is named, so a typo does not silently turn an SDK off.
+        auto wrong = [&](const char* field, const char* kind) {
+          s.problems += path.string() + ": " + field + " must be " + kind + "; ignored\n";
         };
-        const nlohmann::json& ads = json.value.value("ads", nlohmann::json::object());
-        const nlohmann::json& attribution =
-            json.value.value("attribution", nlohmann::json::object());
-        if (ads.is_object()) {
-          key = str(ads, "sdkKey");
-          interstitial = str(ads, "interstitialUnit");
-          rewarded = str(ads, "rewardedUnit");
-          banner = str(ads, "bannerUnit");
-          if (auto f = ads.find("fill"); f != ads.end() && f->is_number())
+        auto str = [&](const nlohmann::json& o, const char* k, const char* field) {
+          auto it = o.find(k);
+          if (it == o.end()) return std::string();
+          if (!it->is_string()) wrong(field, "a string");
+          return it->is_string() ? it->get<std::string>() : std::string();
+        };
+        auto section = [&](const char* k) {
+          auto it = json.value.find(k);
+          if (it == json.value.end()) return nlohmann::json::object();
+          if (!it->is_object()) wrong(k, "an object");
+          return it->is_object() ? *it : nlohmann::json::object();
+        };
+        const nlohmann::json ads = section("ads");
+        const nlohmann::json attribution = section("attribution");
+        key = str(ads, "sdkKey", "ads.sdkKey");
+        interstitial = str(ads, "interstitialUnit", "ads.interstitialUnit");
+        rewarded = str(ads, "rewardedUnit", "ads.rewardedUnit");
+        banner = str(ads, "bannerUnit", "ads.bannerUnit");
+        if (auto f = ads.find("fill"); f != ads.end()) {
+          if (f->is_number() && f->get<double>() >= 0.0 && f->get<double>() <= 1.0)
             s.adFill = f->get<double>();
-          if (auto d = ads.find("loadDelay"); d != ads.end() && d->is_number())
-            s.adLoadDelay = d->get<double>();
-          if (auto c = ads.find("failureCode"); c != ads.end() && c->is_number_integer())
-            s.adFailureCode = c->get<int>();
-          if (auto t = ads.find("threaded"); t != ads.end() && t->is_boolean())
-            s.adThreaded = t->get<bool>();
+          else
+            wrong("ads.fill", "a number from 0 to 1");
         }
-        if (attribution.is_object()) token = str(attribution, "appToken");
+        if (auto d = ads.find("loadDelay"); d != ads.end()) {
+          if (d->is_number() && d->get<double>() >= 0.0 && d->get<double>() <= 3600.0)
+            s.adLoadDelay = d->get<double>();
+          else
+            wrong("ads.loadDelay", "a number of seconds from 0 to 3600");
+        }
+        if (auto c = ads.find("failureCode"); c != ads.end()) {
+          if (c->is_number_integer() && c->get<int64_t>() >= INT32_MIN &&
+              c->get<int64_t>() <= INT32_MAX)
+            s.adFailureCode = static_cast<int>(c->get<int64_t>());
+          else
+            wrong("ads.failureCode", "a whole number");
+        }
+        if (auto t = ads.find("threaded"); t != ads.end()) {
+          if (t->is_boolean())
+            s.adThreaded = t->get<bool>();
+          else
+            wrong("ads.threaded", "true or false");
+        }
+        token = str(attribution, "appToken", "attribution.appToken");
       }
     }
   }
@@ -103,7 +144,14 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
   if (auto v = Env("HOTBONE_AD_REWARDED_UNIT")) rewarded = *v;
   if (auto v = Env("HOTBONE_AD_BANNER_UNIT")) banner = *v;
   if (auto v = Env("HOTBONE_ATTRIBUTION_TOKEN")) token = *v;
-  if (auto v = Env("HOTBONE_AD_FILL")) s.adFill = std::atof(v->c_str());
+  if (auto v = Env("HOTBONE_AD_FILL")) {
+    char* end = nullptr;
+    const double fill = std::strtod(v->c_str(), &end);
+    if (!v->empty() && *end == '\0' && fill >= 0.0 && fill <= 1.0)
+      s.adFill = fill;
+    else
+      s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1; ignored\n";
+  }
   if (auto v = Env("HOTBONE_AD_THREADED")) s.adThreaded = *v == "1" || *v == "true";
   if (s.adFill < 0.0) s.adFill = 0.0;
   if (s.adFill > 1.0) s.adFill = 1.0;

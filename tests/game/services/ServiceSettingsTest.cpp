@@ -109,3 +109,48 @@ TEST_F(ServiceSettingsTest, AFileOthersCanReadIsReportedAndABrokenOneIsSaidSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServiceSettingsTest, ABadFileOrFieldIsNamedAndTheRestStillLoads) {
+  const std::string unit = "\"interstitialUnit\": \"0123456789abcdef\"";
+  const struct {
+    std::string json;
+    std::string problem;
+    bool unitLoads;
+  } cases[] = {
+      {"{\"ads\": 5}", "ads must be an object", false},
+      {"{\"ads\": {" + unit + ", \"fill\": \"a\"}}", "ads.fill must be a number from 0 to 1", true},
+      {"{\"ads\": {" + unit + ", \"fill\": 2}}", "ads.fill must be a number from 0 to 1", true},
+      {"{\"ads\": {" + unit + ", \"loadDelay\": -5}}", "ads.loadDelay must be", true},
+      {"{\"ads\": {" + unit + ", \"failureCode\": 1e3}}", "ads.failureCode must be", true},
+      {"{\"ads\": {" + unit + ", \"threaded\": 1}}", "ads.threaded must be true or false", true},
+      {"{\"ads\": {\"sdkKey\": 7, " + unit + "}}", "ads.sdkKey must be a string", true},
+      {"{\"attribution\": []}", "attribution must be an object", false},
+  };
+  for (const auto& c : cases) {
+    Write(c.json);
+    const ServiceSettings s = ServiceSettings::Load(dir.string());
+    EXPECT_NE(s.problems.find(c.problem), std::string::npos) << c.json << "\n" << s.problems;
+    EXPECT_EQ(s.interstitialUnit.empty(), !c.unitLoads) << c.json;
+    EXPECT_GE(s.adFill, 0.0);
+    EXPECT_LE(s.adFill, 1.0);
+    EXPECT_GE(s.adLoadDelay, 0.0);
+  }
+}
+
+TEST_F(ServiceSettingsTest, ADirectoryOrAnEnormousFileIsRefusedUnread) {
+  fs::create_directories(dir / "services.json");
+  EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("not a regular file"),
+            std::string::npos);
+  fs::remove_all(dir / "services.json");
+  Write("{\"ads\": {}}" + std::string(100 * 1024, ' '));
+  EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("larger than 64 KiB"),
+            std::string::npos);
+  ::setenv("HOTBONE_AD_FILL", "lots", 1);
+  fs::remove_all(dir / "services.json");
+  EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("HOTBONE_AD_FILL must be"),
+            std::string::npos);
+}
+
+}  // namespace
