@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
-/// What one run of `hotbone` or `hotbone sim` was asked to do.
+#include "app/balance/BalanceOptions.h"
+
+/// What one run of `hotbone`, `hotbone sim` or `hotbone balance` was asked to do.
 struct SimOptions {
-  enum class Mode { Play, Sim };
+  enum class Mode { Play, Sim, Balance };
   Mode mode = Mode::Play;
   /// Seed of the run's one random source.
   uint64_t seed = 1;
@@ -38,4 +40,7 @@ struct SimOptions {
   std::string screenshotPath;
   /// --frames was given (a window otherwise runs until it is closed).
   bool framesGiven = false;
+
+  /// Balance runs (balance only).
+  BalanceOptions balance;
 };
