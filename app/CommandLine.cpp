@@ -107,6 +107,17 @@ void AddWindowOptions(CLI::App& app, SimOptions& o) {
       ->check(kNotEmpty)
       ->needs(app.get_option("--frames"));
   app.add_flag("--autoplay", o.autoplay, "Let the autoplay play the user's side");
+  CLI::Option* record =
+      app.add_option("--record", o.recordPath,
+                     "Record the session as an input script that sim replays (frames of "
+                     "exactly 1/60 s)")
+          ->type_name("FILE")
+          ->check(kNotEmpty);
+  // The reference a replay of the recording is compared with.
+  app.add_option("--trace", o.tracePath, "With --record: the window's own trace, to FILE")
+      ->type_name("FILE")
+      ->check(kNotEmpty)
+      ->needs(record);
 }
 
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {

@@ -1,12 +1,17 @@
 #include "app/WindowSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "app/InputScript.h"
+#include "app/PauseSwitch.h"
+#include "app/PointerRecorder.h"
 #include "app/StopSignal.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/PngFile.h"
@@ -20,6 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kMainScene = "Scenes/Main";
+// The keys of the saved progress under the shipped project name.
+constexpr const char* kLevelKey = "GAME_LEVELID";
+constexpr const char* kGoldKey = "GAME_GOLDNUM";
 
 // Taken while the program's statics are set up, just before main: the start of the cold start.
 const Clock::time_point kProcessStart = Clock::now();
@@ -36,6 +44,10 @@ int WindowSession::Run() {
   settings.height = options_.windowHeight;
   settings.fullscreen = options_.fullscreen;
   const bool screenshot = !options_.screenshotPath.empty();
+  // A recording steps fixed frames, as sim does, so that its replay is exact: real frame
+  // deltas would have to be recorded and fed back through every timer and physics step.
+  const bool recording = !options_.recordPath.empty();
+  const bool fixedStep = screenshot || recording;
   settings.vsync = !screenshot;
   engine::SdlWindow window;
   std::string error;
@@ -63,19 +75,31 @@ int WindowSession::Run() {
   engine::Engine engine(config);
   engine::SdlPointerSource mouse;
   std::unique_ptr<Autoplay> autoplay;
+  engine::PointerSource* pointer = &mouse;
   if (options_.autoplay) {
     autoplay = std::make_unique<Autoplay>(engine.world(), options_.seed);
-    engine.SetPointerSource(autoplay.get());
-  } else {
-    engine.SetPointerSource(&mouse);
+    pointer = autoplay.get();
   }
+  std::unique_ptr<PointerRecorder> recorder;
+  InputScriptSettings recorded;
+  if (recording) {
+    recorder = std::make_unique<PointerRecorder>(*pointer);
+    pointer = recorder.get();
+    recorded.seed = options_.seed;
+    // The saved progress the game is about to read, so the replay starts from the same.
+    const engine::PrefStore& store = engine::Prefs::Instance();
+    recorded.level = std::max(1, store.GetInt(kLevelKey, 1));
+    recorded.gold = std::max(0, store.GetInt(kGoldKey, 0));
+    recorded.screenWidth = window.pixelWidth();
+    recorded.screenHeight = window.pixelHeight();
+  }
+  engine.SetPointerSource(pointer);
   engine::RenderSystem render(gl);
   render.Attach(engine.world());
   if (!engine.LoadScene(kMainScene)) return 1;
 
   engine::FrameTimer timer;
-  bool paused = false;
-  float pausedScale = 1.0f;
+  PauseSwitch pause;
   double firstFrameMs = -1.0;
   int64_t ran = 0;
   const bool bounded = options_.framesGiven || screenshot;
@@ -87,21 +111,26 @@ int WindowSession::Run() {
     // Events first: a press read now moves the joystick and the player in this very frame.
     engine::WindowEvents events = window.Poll(&mouse);
     if (events.quit) break;
-    if (events.resized) engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
-    if (events.pauseToggled) {
-      engine::Time& time = engine.world().time();
-      paused = !paused;
-      if (paused) {
-        pausedScale = time.timeScale;
-        time.timeScale = 0.0f;
-      } else {
-        time.timeScale = pausedScale;
+    using Control = InputScriptSettings::Control;
+    const int64_t frame = ran + 1;
+    if (events.resized) {
+      engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
+      if (recording) {
+        recorded.controls.push_back(
+            {frame, Control::Kind::Screen, window.pixelWidth(), window.pixelHeight()});
       }
+    }
+    if (events.pauseToggled) {
+      const bool paused = pause.Toggle(engine.world().time());
       mouse.SetHeld(paused);
       render.SetPaused(paused);
+      if (recording) {
+        recorded.controls.push_back(
+            {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
+      }
     }
     const float delta =
-        screenshot ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
+        fixedStep ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
     last = start;
     engine.Step(delta);
     ++ran;
@@ -134,6 +163,14 @@ int WindowSession::Run() {
   engine.Quit();
   engine.Step(0.0f);
   render.Detach(engine.world());
+  if (recording) {
+    recorded.frames = ran;
+    std::string error;
+    if (!WriteInputScript(options_.recordPath, recorded, recorder->events(), error)) {
+      std::fprintf(stderr, "hotbone: cannot write the recording: %s\n", error.c_str());
+      code = 1;
+    }
+  }
 
   engine::FrameTimer::Stats s = timer.Summary();
   std::printf("hotbone: window %dx%d pixels, %lld frames, first frame drawn %.0f ms after start\n",
@@ -143,5 +180,9 @@ int WindowSession::Run() {
       "median %.2f ms, p99 %.2f ms (%zu frames)\n",
       s.medianFrame, s.p99Frame, s.medianWork, s.p99Work, s.medianRender, s.p99Render, s.frames);
   if (screenshot && code == 0) std::printf("screenshot: %s\n", options_.screenshotPath.c_str());
+  if (recording && code == 0) {
+    std::printf("recording: %s (replay: hotbone sim --input %s)\n", options_.recordPath.c_str(),
+                options_.recordPath.c_str());
+  }
   return code;
 }

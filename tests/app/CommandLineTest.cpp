@@ -107,7 +107,7 @@ TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
     ASSERT_EQ(line.action, Action::kHelp) << c.args.back();
     EXPECT_NE(line.text.find(c.usage), std::string::npos) << line.text;
     EXPECT_NE(line.text.find("--frames"), std::string::npos) << line.text;
-    EXPECT_EQ(line.text.find("--trace") != std::string::npos, c.listsSimOptions) << line.text;
+    EXPECT_EQ(line.text.find("--input") != std::string::npos, c.listsSimOptions) << line.text;
   }
 }
 
@@ -131,7 +131,10 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"sim", "extra"}, "unexpected argument \"extra\""},
       {{"play"}, "unexpected argument \"play\""},
       // Sim's options are not silently dropped from a play run.
-      {{"--trace", "t.jsonl"}, "--trace is an option of \"hotbone sim\""},
+      // A window's trace is the reference of its recording, and only that.
+      {{"--trace", "t.jsonl"}, "--trace requires --record"},
+      {{"--record", ""}, "--record: needs a value"},
+      {{"sim", "--record", "r.json"}, "unexpected argument"},
       {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
       {{"--level", "2"}, "--level is an option of \"hotbone sim\""},
       // The window's options.
