@@ -10,6 +10,7 @@
 #include "app/PauseSwitch.h"
 #include "app/PointerRecorder.h"
 #include "app/StopSignal.h"
+#include "app/TemplateWatcher.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -20,6 +21,7 @@
 #include "engine/window/SdlPointerSource.h"
 #include "engine/window/SdlWindow.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/Game.h"
 
 namespace {
 
@@ -98,6 +100,12 @@ int WindowSession::Run() {
   render.Attach(engine.world());
   if (!engine.LoadScene(kMainScene)) return 1;
 
+  // Templates changed on disk are taken up as the game runs; not while recording or taking a
+  // screenshot, whose frames must come from the templates as they were at the start.
+  std::unique_ptr<TemplateWatcher> watcher;
+  if (!fixedStep) watcher = std::make_unique<TemplateWatcher>();
+  constexpr int64_t kWatchEvery = 30;  // frames: half a second
+
   engine::FrameTimer timer;
   PauseSwitch pause;
   double firstFrameMs = -1.0;
@@ -128,6 +136,12 @@ int WindowSession::Run() {
         recorded.controls.push_back(
             {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
       }
+    }
+    if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
+      watcher->Poll();
+      if (watcher->error() != render.notice()) render.SetNotice(watcher->error());
+      // F5: the level again at once, built from the templates as they are now.
+      if (events.reloadAsked) Game::ins()->NextGame();
     }
     const float delta =
         fixedStep ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawing.h"
 #include "engine/scene/World.h"
@@ -24,6 +27,11 @@ class RenderSystem final : public FrameSystem {
   void SetPaused(bool paused) { paused_ = paused; }
   bool paused() const { return paused_; }
 
+  /// A line of text along the bottom of every frame (wrapped to the width), over a dark band,
+  /// for tools to say something the game does not; empty = none.
+  void SetNotice(std::string notice);
+  const std::string& notice() const { return notice_; }
+
   /// The list of the last frame drawn.
   const DrawList& lastList() const { return list_; }
   /// Seconds spent gathering and drawing the last frame. [Units: s]
@@ -31,11 +39,16 @@ class RenderSystem final : public FrameSystem {
 
  private:
   void AddPauseOverlay();
+  void AddNotice();
 
   RenderBackend& backend_;
   SceneDrawing drawing_;
   DrawList list_;
   bool paused_ = false;
+  std::string notice_;
+  /// The notice cut into lines, rewrapped when the width changes.
+  std::vector<std::string> noticeLines_;
+  int noticeWidth_ = 0;
   double lastSeconds_ = 0.0;
 };
 
