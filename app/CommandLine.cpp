@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/balance/BalanceCommand.h"
+
 namespace {
 
 /// 90 s of game time: the longest match of the shipped levels is decided within it.
@@ -105,6 +107,17 @@ void AddWindowOptions(CLI::App& app, SimOptions& o) {
       ->check(kNotEmpty)
       ->needs(app.get_option("--frames"));
   app.add_flag("--autoplay", o.autoplay, "Let the autoplay play the user's side");
+  CLI::Option* record =
+      app.add_option("--record", o.recordPath,
+                     "Record the session as an input script that sim replays (frames of "
+                     "exactly 1/60 s)")
+          ->type_name("FILE")
+          ->check(kNotEmpty);
+  // The reference a replay of the recording is compared with.
+  app.add_option("--trace", o.tracePath, "With --record: the window's own trace, to FILE")
+      ->type_name("FILE")
+      ->check(kNotEmpty)
+      ->needs(record);
 }
 
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {
@@ -144,6 +157,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       "sim", "Run headless and scripted, writing a trace; the same seed and input replay it");
   AddRunOptions(*sim, o);
   AddSimOptions(*sim, o);
+  CLI::App* balance = app.add_subcommand(
+      "balance", "Play autoplay matches over levels in parallel and write a balance report");
+  AddBalanceOptions(*balance, o.balance);
+  // The subcommand being parsed, whose help and usage a refusal shows.
+  auto chosen = [&]() -> CLI::App* {
+    return balance->parsed() ? balance : sim->parsed() ? sim : nullptr;
+  };
 
   std::vector<const char*> argv{"hotbone"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -151,10 +171,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
     out.action = Action::kHelp;
-    out.text = sim->parsed() ? sim->help(app.get_name()) : app.help();
+    out.text = chosen() ? chosen()->help(app.get_name()) : app.help();
     return out;
   } catch (const CLI::ParseError& e) {
-    const CLI::App& failed = sim->parsed() ? *sim : app;
+    const CLI::App& failed = chosen() ? *chosen() : app;
     out.action = Action::kRefuse;
     std::string what = e.what();
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -162,9 +182,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       what = "unexpected argument";
       for (const std::string& extra : failed.remaining()) what += " \"" + extra + "\"";
     }
-    out.text = what + (sim->parsed() ? "" : Misplaced(args, app, *sim)) + "\n" +
-               UsageLine(failed, app) + "\nRun \"" + (sim->parsed() ? "hotbone sim" : "hotbone") +
+    out.text = what + (chosen() ? "" : Misplaced(args, app, *sim)) + "\n" + UsageLine(failed, app) +
+               "\nRun \"hotbone" + (chosen() ? " " + chosen()->get_name() : "") +
                " --help\" for the options.";
+    return out;
+  }
+  if (balance->parsed()) {
+    o.mode = SimOptions::Mode::Balance;
     return out;
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;

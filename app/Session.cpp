@@ -10,9 +10,11 @@
 #include "app/AssetFolder.h"
 #include "app/Census.h"
 #include "app/InputScript.h"
+#include "app/PauseSwitch.h"
 #include "app/StopSignal.h"
 #include "app/WindowSession.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/Screen.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -95,6 +97,13 @@ int Session::Refusal() const {
       !fs::is_directory(options_.dataDir, ec)) {
     return Refuse("--data-dir " + options_.dataDir + ": not a directory");
   }
+  const std::string& record = options_.recordPath;
+  if (!record.empty()) {
+    if (fs::is_directory(record, ec)) return Refuse("--record " + record + ": is a directory");
+    if (!options_.tracePath.empty() && SameFile(record, options_.tracePath)) {
+      return Refuse("--record " + record + ": is the trace");
+    }
+  }
   const std::string& trace = options_.tracePath;
   if (trace.empty() || trace == "-") return 0;
   if (fs::is_directory(trace, ec)) return Refuse("--trace " + trace + ": is a directory");
@@ -112,10 +121,21 @@ int Session::Run() {
   const bool demo = options_.mode == SimOptions::Mode::Play;
 
   std::unique_ptr<engine::ScriptedPointerSource> script;
+  InputScriptSettings recorded;
   if (!options_.inputPath.empty()) {
     std::string error;
-    script = LoadInputScript(options_.inputPath, error);
+    script = LoadInputScript(options_.inputPath, error, &recorded);
     if (!script) return Refuse(error);
+    // A recording replays its own session: its seed, progress, screen and length.
+    if (recorded.recorded) {
+      if (!options_.dataDir.empty()) {
+        return Refuse("--input " + options_.inputPath +
+                      ": a recording starts from its own progress; not with --data-dir, whose "
+                      "saved progress it would overwrite");
+      }
+      options_.seed = recorded.seed;
+      if (!options_.framesGiven) options_.frames = recorded.frames;
+    }
   }
   if (int refused = Refusal()) return refused;
 
@@ -137,21 +157,32 @@ int Session::Run() {
   if (demo) {
     std::string why;
     windowed = WindowSession::Possible(why);
-    const bool needsWindow = !options_.screenshotPath.empty() || options_.fullscreen;
+    const char* needsWindow = !options_.screenshotPath.empty() ? "--screenshot"
+                              : !options_.recordPath.empty()   ? "--record"
+                              : options_.fullscreen            ? "--fullscreen"
+                                                               : nullptr;
     if (!windowed && needsWindow) {
-      std::fprintf(stderr, "hotbone: %s; %s needs one\n", why.c_str(),
-                   options_.screenshotPath.empty() ? "--fullscreen" : "--screenshot");
+      std::fprintf(stderr, "hotbone: %s; %s needs one\n", why.c_str(), needsWindow);
       return 1;
     }
     if (!windowed) std::printf("hotbone: %s; running the headless demo\n", why.c_str());
   }
 
+  // A replay starts from the recorded progress, put in place before the trace opens: the
+  // window read it from its store and wrote nothing, so neither may the replay's trace.
+  if (recorded.recorded) {
+    auto store = std::make_unique<engine::MemoryPrefStore>();
+    store->SetInt("GAME_LEVELID", recorded.level);
+    store->SetInt("GAME_GOLDNUM", recorded.gold);
+    engine::Prefs::Set(std::move(store));
+  }
+
   // The last check, and the first file written: a trace that cannot be opened is a bad
   // argument too.
   engine::Trace& trace = engine::Trace::Global();
-  if (windowed) {
-    // A window session keeps no trace: play may last for hours.
-  } else if (demo) {
+  if (windowed && options_.tracePath.empty()) {
+    // A window session keeps no trace unless recording: play may last for hours.
+  } else if (demo && !windowed) {
     trace.Capture();
   } else if (!options_.tracePath.empty() && !trace.Open(options_.tracePath)) {
     return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
@@ -159,7 +190,9 @@ int Session::Run() {
 
   std::string dataDir = options_.dataDir;
   if (dataDir.empty() && demo) dataDir = engine::DataDir().string();
-  if (dataDir.empty()) {
+  if (recorded.recorded) {
+    // Set up above.
+  } else if (dataDir.empty()) {
     engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
     if (options_.level > 0) engine::Prefs::Instance().SetInt("GAME_LEVELID", options_.level);
   } else {
@@ -180,8 +213,14 @@ int Session::Run() {
   } else {
     engine::EngineConfig config;
     config.seed = options_.seed;
+    if (recorded.recorded) {
+      config.screenWidth = recorded.screenWidth;
+      config.screenHeight = recorded.screenHeight;
+    }
     engine::Engine engine(config);
     engine.world().SetWallClock(&deviceClock);
+    PauseSwitch pause;
+    size_t control = 0;
     // The demo plays itself, as does a sim asked to.
     std::unique_ptr<Autoplay> autoplay;
     if (options_.autoplay || (demo && !script)) {
@@ -207,6 +246,16 @@ int Session::Run() {
       while (ran < options_.frames && StopSignal::received() == 0 && trace.writeError() == 0 &&
              (options_.levels == 0 || levels.left < options_.levels)) {
         deviceClock.Advance(engine::Time::kHeadlessDelta);
+        // A recorded pause or resize, just before the frame it came in, as the window did.
+        for (; control < recorded.controls.size() && recorded.controls[control].frame <= ran + 1;
+             ++control) {
+          const InputScriptSettings::Control& c = recorded.controls[control];
+          if (c.kind == InputScriptSettings::Control::Kind::Screen) {
+            engine.screen().SetSize(c.width, c.height);
+          } else if ((c.kind == InputScriptSettings::Control::Kind::Pause) != pause.paused()) {
+            pause.Toggle(engine.world().time());
+          }
+        }
         engine.Step();
         ++ran;
         // Once the old level is gone and before the new one has run: the same moment of

@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
-/// What one run of `hotbone` or `hotbone sim` was asked to do.
+#include "app/balance/BalanceOptions.h"
+
+/// What one run of `hotbone`, `hotbone sim` or `hotbone balance` was asked to do.
 struct SimOptions {
-  enum class Mode { Play, Sim };
+  enum class Mode { Play, Sim, Balance };
   Mode mode = Mode::Play;
   /// Seed of the run's one random source.
   uint64_t seed = 1;
@@ -13,7 +15,7 @@ struct SimOptions {
   /// Empty: the user's data directory for play, an in-memory store for sim (so that runs with
   /// the same seed and input replay exactly).
   std::string dataDir;
-  /// Trace destination ("-" = standard output); empty = none. Sim only.
+  /// Trace destination ("-" = standard output); empty = none. Sim, and a recorded window.
   std::string tracePath;
   /// Pointer script (JSON); empty = no input. Sim only.
   std::string inputPath;
@@ -36,6 +38,12 @@ struct SimOptions {
   int windowHeight = 960;
   /// Render `frames` frames, write the last one to this PNG and exit; empty = play.
   std::string screenshotPath;
+  /// Record the session's pointer input, seed, progress and screen to this input script, for
+  /// `sim --input`; the window then steps exactly 1/60 s per frame. Empty = no recording.
+  std::string recordPath;
   /// --frames was given (a window otherwise runs until it is closed).
   bool framesGiven = false;
+
+  /// Balance runs (balance only).
+  BalanceOptions balance;
 };

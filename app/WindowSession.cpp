@@ -1,13 +1,19 @@
 #include "app/WindowSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "app/InputScript.h"
+#include "app/PauseSwitch.h"
 #include "app/PhoneScreens.h"
+#include "app/PointerRecorder.h"
 #include "app/StopSignal.h"
+#include "app/TemplateWatcher.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/PngFile.h"
@@ -16,11 +22,15 @@
 #include "engine/window/SdlPointerSource.h"
 #include "engine/window/SdlWindow.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/Game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kMainScene = "Scenes/Main";
+// The keys of the saved progress under the shipped project name.
+constexpr const char* kLevelKey = "GAME_LEVELID";
+constexpr const char* kGoldKey = "GAME_GOLDNUM";
 
 // Taken while the program's statics are set up, just before main: the start of the cold start.
 const Clock::time_point kProcessStart = Clock::now();
@@ -37,6 +47,10 @@ int WindowSession::Run() {
   settings.height = options_.windowHeight;
   settings.fullscreen = options_.fullscreen;
   const bool screenshot = !options_.screenshotPath.empty();
+  // A recording steps fixed frames, as sim does, so that its replay is exact: real frame
+  // deltas would have to be recorded and fed back through every timer and physics step.
+  const bool recording = !options_.recordPath.empty();
+  const bool fixedStep = screenshot || recording;
   settings.vsync = !screenshot;
   engine::SdlWindow window;
   std::string error;
@@ -64,20 +78,38 @@ int WindowSession::Run() {
   engine::Engine engine(config);
   engine::SdlPointerSource mouse;
   std::unique_ptr<Autoplay> autoplay;
+  engine::PointerSource* pointer = &mouse;
   if (options_.autoplay) {
     autoplay = std::make_unique<Autoplay>(engine.world(), options_.seed);
-    engine.SetPointerSource(autoplay.get());
-  } else {
-    engine.SetPointerSource(&mouse);
+    pointer = autoplay.get();
   }
+  std::unique_ptr<PointerRecorder> recorder;
+  InputScriptSettings recorded;
+  if (recording) {
+    recorder = std::make_unique<PointerRecorder>(*pointer);
+    pointer = recorder.get();
+    recorded.seed = options_.seed;
+    // The saved progress the game is about to read, so the replay starts from the same.
+    const engine::PrefStore& store = engine::Prefs::Instance();
+    recorded.level = std::max(1, store.GetInt(kLevelKey, 1));
+    recorded.gold = std::max(0, store.GetInt(kGoldKey, 0));
+    recorded.screenWidth = window.pixelWidth();
+    recorded.screenHeight = window.pixelHeight();
+  }
+  engine.SetPointerSource(pointer);
   engine::RenderSystem render(gl);
   render.Attach(engine.world());
   if (!engine.LoadScene(kMainScene)) return 1;
   PhoneScreens phone(!options_.autoplay);
 
+  // Templates changed on disk are taken up as the game runs; not while recording or taking a
+  // screenshot, whose frames must come from the templates as they were at the start.
+  std::unique_ptr<TemplateWatcher> watcher;
+  if (!fixedStep) watcher = std::make_unique<TemplateWatcher>();
+  constexpr int64_t kWatchEvery = 30;  // frames: half a second
+
   engine::FrameTimer timer;
-  bool paused = false;
-  float pausedScale = 1.0f;
+  PauseSwitch pause;
   double firstFrameMs = -1.0;
   int64_t ran = 0;
   const bool bounded = options_.framesGiven || screenshot;
@@ -89,19 +121,31 @@ int WindowSession::Run() {
     // Events first: a press read now moves the joystick and the player in this very frame.
     engine::WindowEvents events = window.Poll(&mouse);
     if (events.quit) break;
-    if (events.resized) engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
-    if (events.pauseToggled) {
-      engine::Time& time = engine.world().time();
-      paused = !paused;
-      if (paused) {
-        pausedScale = time.timeScale;
-        time.timeScale = 0.0f;
-      } else {
-        time.timeScale = pausedScale;
+    using Control = InputScriptSettings::Control;
+    const int64_t frame = ran + 1;
+    if (events.resized) {
+      engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
+      if (recording) {
+        recorded.controls.push_back(
+            {frame, Control::Kind::Screen, window.pixelWidth(), window.pixelHeight()});
       }
+    }
+    if (events.pauseToggled) {
+      const bool paused = pause.Toggle(engine.world().time());
       render.SetPaused(paused);
+      if (recording) {
+        recorded.controls.push_back(
+            {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
+      }
+    }
+    if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
+      watcher->Poll();
+      if (watcher->error() != render.notice()) render.SetNotice(watcher->error());
+      // F5: the level again at once, built from the templates as they are now.
+      if (events.reloadAsked) Game::ins()->NextGame();
     }
     // An advert or a dialog over the game takes the taps; the game gets none until it goes.
+    const bool paused = pause.paused();
     engine::Vec2 tap;
     if (!paused && phone.covering() && mouse.TakeHeldTap(tap)) {
       phone.Tap(tap, window.pixelWidth(), window.pixelHeight());
@@ -109,7 +153,7 @@ int WindowSession::Run() {
     phone.Update(render, Seconds(start.time_since_epoch()));
     mouse.SetHeld(paused || phone.covering());
     const float delta =
-        screenshot ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
+        fixedStep ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
     last = start;
     engine.Step(delta);
     ++ran;
@@ -142,6 +186,14 @@ int WindowSession::Run() {
   engine.Quit();
   engine.Step(0.0f);
   render.Detach(engine.world());
+  if (recording) {
+    recorded.frames = ran;
+    std::string error;
+    if (!WriteInputScript(options_.recordPath, recorded, recorder->events(), error)) {
+      std::fprintf(stderr, "hotbone: cannot write the recording: %s\n", error.c_str());
+      code = 1;
+    }
+  }
 
   engine::FrameTimer::Stats s = timer.Summary();
   if (firstFrameMs < 0) {
@@ -156,5 +208,9 @@ int WindowSession::Run() {
       "median %.2f ms, p99 %.2f ms (%zu frames)\n",
       s.medianFrame, s.p99Frame, s.medianWork, s.p99Work, s.medianRender, s.p99Render, s.frames);
   if (screenshot && code == 0) std::printf("screenshot: %s\n", options_.screenshotPath.c_str());
+  if (recording && code == 0) {
+    std::printf("recording: %s (replay: hotbone sim --input %s)\n", options_.recordPath.c_str(),
+                options_.recordPath.c_str());
+  }
   return code;
 }

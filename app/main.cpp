@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "app/balance/BalanceRun.h"
 
 int main(int argc, char** argv) {
   // First, so that a stop asked for at any later moment ends the run cleanly.
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hotbone: %s\n", line.text.c_str());
     return 2;
   }
-  int code = Session(line.options).Run();
+  int code = line.options.mode == SimOptions::Mode::Balance ? RunBalance(line.options.balance)
+                                                            : Session(line.options).Run();
   StopSignal::Reraise();
   return code;
 }

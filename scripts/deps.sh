@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libsdl2-dev libgl-dev
-  libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
+  libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

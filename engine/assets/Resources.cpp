@@ -130,22 +130,23 @@ void Resources::RegisterLoader(std::string kind, Loader loader) {
 
 void Resources::ClearCache() { S().cache.clear(); }
 
-std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
-  State& s = S();
-  if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
-  std::string key(path);
-  ProjectSettings::Get();  // layers and tags must exist before templates name them
+namespace {
 
-  if (!SafePath(path)) {
-    s.lastError = "resource path \"" + key + "\" is not a name inside the assets folder";
-    Log::Error(s.lastError);
+// The asset in the resource's file, or none with `error` set; `missing` tells a file that is
+// not there from one that does not load.
+std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::string& error,
+                                     bool& missing) {
+  missing = false;
+  ProjectSettings::Get();  // layers and tags must exist before templates name them
+  if (!SafePath(key)) {
+    error = "resource path \"" + key + "\" is not a name inside the assets folder";
     return nullptr;
   }
-  std::string file = FileOf(path);
+  std::string file = FileOf(key);
   std::ifstream in(file);
   if (!in) {
-    s.lastError = "no resource \"" + key + "\" (" + file + ")";
-    Log::Warn(s.lastError);
+    error = "no resource \"" + key + "\" (" + file + ")";
+    missing = true;
     return nullptr;
   }
   std::stringstream ss;
@@ -153,7 +154,7 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
   std::string text = ss.str();
 
   std::shared_ptr<Asset> asset;
-  std::string error;
+  error.clear();
   JsonText parsed = JsonText::Parse(text);
   nlohmann::json& j = parsed.value;
   if (j.is_object() && j.contains("asset")) {
@@ -174,13 +175,41 @@ std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
     asset = Prefab::Parse(text, file, &error);
   }
   if (!asset) {
-    s.lastError = error.empty() ? file + ": could not be loaded" : error;
-    Log::Error(s.lastError);
+    if (error.empty()) error = file + ": could not be loaded";
     return nullptr;
   }
   asset->path = key;
+  return asset;
+}
+
+}  // namespace
+
+std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
+  State& s = S();
+  if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
+  std::string key(path);
+  bool missing = false;
+  std::shared_ptr<Asset> asset = ParseResource(s, key, s.lastError, missing);
+  if (!asset) {
+    if (missing) {
+      Log::Warn(s.lastError);
+    } else {
+      Log::Error(s.lastError);
+    }
+    return nullptr;
+  }
   s.cache[key] = asset;
   return asset;
+}
+
+bool Resources::Reload(std::string_view path, std::string& error) {
+  State& s = S();
+  std::string key(path);
+  bool missing = false;
+  std::shared_ptr<Asset> asset = ParseResource(s, key, error, missing);
+  if (!asset) return false;
+  s.cache[key] = asset;
+  return true;
 }
 
 }  // namespace engine

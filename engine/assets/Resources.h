@@ -40,6 +40,11 @@ class Resources {
       const FieldSource& data, const std::string& sourceName, std::string& error)>;
   /// Files with {"asset": kind, ...} are built by the loader registered for kind.
   static void RegisterLoader(std::string kind, Loader loader);
+  /// Parses the resource's file anew and, when it loads, caches it in place of the old one:
+  /// later loads get the new one, objects built from the old one keep theirs. When it does
+  /// not load, the old one stays and `error` says why (the file, the object path and the
+  /// field); nothing is logged, as a designer's edit in progress is not a failure of the run.
+  static bool Reload(std::string_view path, std::string& error);
   /// Forgets every parsed asset (tests that rewrite files).
   static void ClearCache();
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Overlay.h"
@@ -35,6 +37,10 @@ class RenderSystem final : public FrameSystem {
   /// A short message near the bottom of the screen; the text must live until the next frame
   /// is drawn. Empty for none.
   void SetToast(std::string_view text) { toast_ = text; }
+  /// A line of text along the bottom of every frame (wrapped to the width), over a dark band,
+  /// for tools to say something the game does not; empty = none.
+  void SetNotice(std::string notice);
+  const std::string& notice() const { return notice_; }
 
   /// The list of the last frame drawn.
   const DrawList& lastList() const { return list_; }
@@ -45,6 +51,7 @@ class RenderSystem final : public FrameSystem {
   void AddOverlay(const Overlay& overlay);
   void AddBanner();
   void AddToast();
+  void AddNotice();
 
   RenderBackend& backend_;
   SceneDrawing drawing_;
@@ -54,6 +61,10 @@ class RenderSystem final : public FrameSystem {
   const Overlay* overlay_ = nullptr;
   bool banner_ = false;
   std::string_view toast_;
+  std::string notice_;
+  /// The notice cut into lines, rewrapped when the width changes.
+  std::vector<std::string> noticeLines_;
+  int noticeWidth_ = 0;
   double lastSeconds_ = 0.0;
 };
 

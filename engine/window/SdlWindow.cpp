@@ -108,6 +108,7 @@ WindowEvents SdlWindow::Poll(SdlPointerSource* pointer) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) out.pauseToggled = !out.pauseToggled;
         if (e.key.keysym.sym == SDLK_AC_BACK) out.pauseToggled = !out.pauseToggled;
+        if (e.key.keysym.sym == SDLK_F5 && !e.key.repeat) out.reloadAsked = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -22,6 +22,7 @@ struct WindowSettings {
 struct WindowEvents {
   bool quit = false;
   bool pauseToggled = false;  ///< Escape was pressed
+  bool reloadAsked = false;   ///< F5 was pressed: reload changed templates now
   bool resized = false;       ///< the drawable size changed
 };
 

@@ -77,7 +77,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
       in.open(path);
       if (!in) s.problems += path.string() + " cannot be read: " + std::strerror(errno) + "\n";
     }
-    if (in) {
+    if (in.is_open() && in) {
       if ((st.st_mode & 077) != 0) {
         s.problems += path.string() + " can be read by other users; keep it to mode 0600\n";
       }

@@ -66,6 +66,32 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   EXPECT_EQ(none.options.windowHeight, 960);
 }
 
+TEST(CommandLineTest, ReadsBalanceRuns) {
+  struct Case {
+    Args args;
+    int first, last, runs, jobs;
+    const char* out;
+  } cases[] = {
+      {{"balance", "--levels", "1-5", "--runs", "200"}, 1, 5, 200, 0, "balance"},
+      {{"balance", "--levels", "3", "--runs", "1", "--jobs", "64", "--out", "r"}, 3, 3, 1, 64, "r"},
+      {{"balance", "--runs=2", "--levels=2-2", "--jobs=1"}, 2, 2, 2, 1, "balance"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = CommandLine::Parse(c.args);
+    ASSERT_EQ(line.action, Action::kRun) << line.text;
+    EXPECT_EQ(line.options.mode, SimOptions::Mode::Balance);
+    const BalanceOptions& b = line.options.balance;
+    EXPECT_EQ(b.firstLevel, c.first);
+    EXPECT_EQ(b.lastLevel, c.last);
+    EXPECT_EQ(b.runs, c.runs);
+    EXPECT_EQ(b.jobs, c.jobs);
+    EXPECT_EQ(b.outDir, c.out);
+  }
+  CommandLine help = CommandLine::Parse({"balance", "--help"});
+  EXPECT_EQ(help.action, Action::kHelp);
+  EXPECT_NE(help.text.find("--jobs"), std::string::npos) << help.text;
+}
+
 TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
   struct Case {
     Args args;
@@ -81,7 +107,7 @@ TEST(CommandLineTest, HelpDescribesTheCommandItFollows) {
     ASSERT_EQ(line.action, Action::kHelp) << c.args.back();
     EXPECT_NE(line.text.find(c.usage), std::string::npos) << line.text;
     EXPECT_NE(line.text.find("--frames"), std::string::npos) << line.text;
-    EXPECT_EQ(line.text.find("--trace") != std::string::npos, c.listsSimOptions) << line.text;
+    EXPECT_EQ(line.text.find("--input") != std::string::npos, c.listsSimOptions) << line.text;
   }
 }
 
@@ -105,7 +131,10 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"sim", "extra"}, "unexpected argument \"extra\""},
       {{"play"}, "unexpected argument \"play\""},
       // Sim's options are not silently dropped from a play run.
-      {{"--trace", "t.jsonl"}, "--trace is an option of \"hotbone sim\""},
+      // A window's trace is the reference of its recording, and only that.
+      {{"--trace", "t.jsonl"}, "--trace requires --record"},
+      {{"--record", ""}, "--record: needs a value"},
+      {{"sim", "--record", "r.json"}, "unexpected argument"},
       {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
       {{"--level", "2"}, "--level is an option of \"hotbone sim\""},
       // The window's options.
@@ -124,6 +153,22 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"sim", "--levels", "0"}, "--levels: expected a whole number of 1 or more"},
       {{"sim", "--levels", "3", "--input", "in.json"}, "excludes"},
       {{"--levels", "3"}, "--levels is an option of \"hotbone sim\""},
+      // Balance runs.
+      {{"balance", "--runs", "3"}, "--levels is required"},
+      {{"balance", "--levels", "1-5"}, "--runs is required"},
+      {{"balance", "--levels", "5-1", "--runs", "3"}, "1 <= A <= B"},
+      {{"balance", "--levels", "0-2", "--runs", "3"}, "got \"0-2\""},
+      {{"balance", "--levels", "0", "--runs", "3"}, "got \"0\""},
+      {{"balance", "--levels", "1-", "--runs", "3"}, "got \"1-\""},
+      {{"balance", "--levels", "-3", "--runs", "3"}, "got \"-3\""},
+      {{"balance", "--levels", "1-2-3", "--runs", "3"}, "got \"1-2-3\""},
+      {{"balance", "--levels", "a-b", "--runs", "3"}, "got \"a-b\""},
+      {{"balance", "--levels", "1-5", "--runs", "0"}, "--runs: expected a whole number from 1"},
+      {{"balance", "--levels", "1-5", "--runs", "1e3"}, "got \"1e3\""},
+      {{"balance", "--levels", "1-5", "--runs", "3", "--jobs", "0"}, "from 1 to 64, got \"0\""},
+      {{"balance", "--levels", "1-5", "--runs", "3", "--jobs", "65"}, "got \"65\""},
+      {{"balance", "--levels", "1-5", "--runs", "3", "--out", ""}, "--out: needs a value"},
+      {{"balance", "--levels", "1-5", "--runs", "3", "--seed", "2"}, "unexpected argument"},
   };
   for (const Case& c : cases) {
     CommandLine line = CommandLine::Parse(c.args);

@@ -25,6 +25,66 @@ TEST(InputScriptTest, EventsInAnyOrderComeOutByFrame) {
   EXPECT_EQ(out[2].phase, engine::PointerPhase::Up);
 }
 
+// A recording reads back as written: the settings, the controls, and each event's frame,
+// phase and position to the bit.
+TEST(InputScriptTest, RecordingReadsBackAsWritten) {
+  ScratchDir dir("hb_script_record");
+  using Kind = InputScriptSettings::Control::Kind;
+  InputScriptSettings written;
+  written.seed = 18446744073709551615ull;
+  written.level = 7;
+  written.gold = 1234;
+  written.screenWidth = 540;
+  written.screenHeight = 960;
+  written.frames = 4321;
+  written.controls = {
+      {5, Kind::Pause, 0, 0}, {9, Kind::Resume, 0, 0}, {12, Kind::Screen, 720, 1280}};
+  const std::vector<RecordedPointerEvent> events = {
+      {3, {engine::PointerPhase::Down, {270.0f, 403.19998f}}},
+      {3, {engine::PointerPhase::Move, {0.1f, 1e-7f}}},
+      {9, {engine::PointerPhase::Move, {229.14886f, -3.5f}}},
+      {14, {engine::PointerPhase::Up, {1.0f / 3.0f, 2.0f / 3.0f}}},
+  };
+  std::ofstream(dir / "r.json") << "old";
+  std::string error;
+  ASSERT_TRUE(WriteInputScript(dir / "r.json", written, events, error)) << error;
+  InputScriptSettings read;
+  auto script = LoadInputScript(dir / "r.json", error, &read);
+  ASSERT_TRUE(script) << error;
+  EXPECT_TRUE(read.recorded);
+  EXPECT_EQ(read.seed, written.seed);
+  EXPECT_EQ(read.level, 7);
+  EXPECT_EQ(read.gold, 1234);
+  EXPECT_EQ(read.screenWidth, 540);
+  EXPECT_EQ(read.screenHeight, 960);
+  EXPECT_EQ(read.frames, 4321);
+  ASSERT_EQ(read.controls.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.controls[i].frame, written.controls[i].frame);
+    EXPECT_EQ(read.controls[i].kind, written.controls[i].kind);
+    EXPECT_EQ(read.controls[i].width, written.controls[i].width);
+  }
+  // Frame by frame, the same events in the same order.
+  std::vector<engine::PointerEvent> all;
+  for (int64_t f = 0; f <= 14; ++f) {
+    const size_t before = all.size();
+    script->Poll(f, all);
+    for (size_t i = before; i < all.size(); ++i) {
+      const RecordedPointerEvent& e = events[i];
+      EXPECT_EQ(e.frame, f) << i;
+      EXPECT_EQ(all[i].phase, e.event.phase) << i;
+      EXPECT_EQ(all[i].position, e.event.position) << i;
+    }
+  }
+  EXPECT_EQ(all.size(), events.size());
+  // A plain list carries no settings.
+  std::ofstream(dir / "plain.json") << R"([{"frame": 1, "op": "pause"}])";
+  InputScriptSettings plain;
+  ASSERT_TRUE(LoadInputScript(dir / "plain.json", error, &plain)) << error;
+  EXPECT_FALSE(plain.recorded);
+  EXPECT_EQ(plain.controls.size(), 1u);
+}
+
 // Each refusal names the file and either where the text stops parsing or the event and field.
 TEST(InputScriptTest, UnusableScriptsSayWhereAndWhy) {
   ScratchDir dir("hb_script_bad");
@@ -52,6 +112,18 @@ TEST(InputScriptTest, UnusableScriptsSayWhereAndWhy) {
        "event 0: field \"x\": number out of range for a float"},
       {R"([{"frame": 1, "op": "up", "x": 0, "y": 0, "button": 2}])",
        "event 0: field \"button\": unknown field"},
+      // Recordings: their settings and the run's own events.
+      {R"({"seed": 1, "frames": 5})", "found object without \"events\""},
+      {R"({"seed": -1, "events": []})", "field \"seed\": expected a whole number"},
+      {R"({"level": 0, "events": []})", "field \"level\": expected a whole number of 1"},
+      {R"({"gold": 1.5, "events": []})", "field \"gold\""},
+      {R"({"screen": [540], "events": []})", "field \"screen\": expected [width, height]"},
+      {R"({"screen": [0, 960], "events": []})", "field \"screen\""},
+      {R"({"colour": 1, "events": []})", "field \"colour\": unknown field"},
+      {R"({"events": {}})", "expected a JSON list of pointer events, found object"},
+      {R"([{"frame": 3, "op": "pause", "x": 1}])", "event 0: field \"x\": unknown field"},
+      {R"([{"frame": 3, "op": "screen", "width": 540}])", "event 0: field \"height\": missing"},
+      {R"([{"frame": 3, "op": "screen", "width": 0, "height": 9}])", "field \"width\""},
   };
   for (const Case& c : cases) {
     std::ofstream(dir / "s.json", std::ios::trunc) << c.text;

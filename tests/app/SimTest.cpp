@@ -65,10 +65,11 @@ TEST(Sim, RefusedRunsExitTwoAndTouchNoFile) {
   std::ofstream(dir / "input.json") << kInput;
   std::ofstream(dir / "bad.json") << R"([{"frame":1,"op":"down","x":1,)";
   std::ofstream(dir / "old.jsonl") << "{\"previous\":\"trace\"}\n";
+  std::ofstream(dir / "rec.json") << R"({"seed": 2, "level": 3, "frames": 9, "events": []})";
   fs::create_directories(dir / "scripts");
   ASSERT_EQ(RunHotbone("sim --frames 2 --data-dir " + dir / "D").code, 0);
   const std::vector<std::string> kept = {dir / "input.json", dir / "old.jsonl",
-                                         dir / "D/prefs.sqlite"};
+                                         dir / "D/prefs.sqlite", dir / "rec.json"};
   std::vector<std::string> before;
   for (const auto& f : kept) before.push_back(Slurp(f));
   ASSERT_FALSE(before[2].empty());
@@ -94,6 +95,11 @@ TEST(Sim, RefusedRunsExitTwoAndTouchNoFile) {
       {"sim --trace " + dir / "D/prefs.sqlite-wal" + " --data-dir " + dir / "D/",
        "inside the data directory"},
       {"sim --data-dir " + dir / "old.jsonl", "not a directory"},
+      // A recording brings its own saved progress, which would overwrite the stored one.
+      {"sim --input " + dir / "rec.json" + trace + " --data-dir " + dir / "D",
+       "a recording starts from its own progress"},
+      {"--record " + dir / "rec.json" + " --trace " + dir / "rec.json", "is the trace"},
+      {"--record " + dir / "scripts", "scripts: is a directory"},
       {"sim --trace " + dir / "nowhere/t.jsonl" + " --data-dir " + dir / "fresh",
        "cannot be written"},
       // A screenshot with nowhere to go is refused before any window opens or file is made.

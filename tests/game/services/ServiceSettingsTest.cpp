@@ -140,6 +140,7 @@ TEST_F(ServiceSettingsTest, ABadFileOrFieldIsNamedAndTheRestStillLoads) {
 }
 
 TEST_F(ServiceSettingsTest, ADirectoryOrAnEnormousFileIsRefusedUnread) {
+  EXPECT_EQ(ServiceSettings::Load(dir.string()).problems, "") << "no file is no problem";
   fs::create_directories(dir / "services.json");
   EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("not a regular file"),
             std::string::npos);

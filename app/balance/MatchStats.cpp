@@ -1,0 +1,62 @@
+#include "app/balance/MatchStats.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+std::string StringOf(const json& line, const char* key) {
+  auto it = line.find(key);
+  return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double NumberOf(const json& line, const char* key) {
+  auto it = line.find(key);
+  return it != line.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+}  // namespace
+
+void MatchTraceReader::Line(std::string_view text) {
+  if (stats_.decided || text.empty()) return;
+  json line = json::parse(text, nullptr, false);
+  if (!line.is_object()) {
+    if (stats_.error.empty()) stats_.error = "not a trace line: " + std::string(text.substr(0, 80));
+    return;
+  }
+  const std::string kind = StringOf(line, "kind");
+  const double time = NumberOf(line, "time");
+  if (!started_) {
+    if (kind == "event" && StringOf(line, "name") == "GAME_START") {
+      started_ = true;
+      startTime_ = time;
+    }
+    // Before the start only the dog's speed counts (it may be set as the level loads).
+    if (kind != "dog") return;
+  }
+  if (kind == "throw") {
+    ++stats_.throws;
+    passTo_ = StringOf(line, "to");
+    passPending_ = true;
+  } else if (kind == "catch") {
+    ++stats_.catches;
+    passTo_.clear();
+    passPending_ = true;
+  } else if (kind == "pick") {
+    // After a catch any pick passes the bone on; after a throw, only its target's.
+    if (passPending_ && (passTo_.empty() || passTo_ == StringOf(line, "player"))) {
+      ++stats_.handOvers;
+    }
+    passPending_ = false;
+  } else if (kind == "state") {
+    if (StringOf(line, "to") == "Fall") ++stats_.falls;
+  } else if (kind == "dog") {
+    stats_.dogTopSpeed = std::max(stats_.dogTopSpeed, NumberOf(line, "speed"));
+  } else if (kind == "result") {
+    stats_.decided = true;
+    auto win = line.find("win");
+    stats_.win = win != line.end() && win->is_boolean() && win->get<bool>();
+    stats_.length = time - startTime_;
+  }
+}

@@ -1,0 +1,85 @@
+// A window session recorded with --record replays headless to the very trace the window wrote:
+// the autoplay's pointer, and a real mouse with a pause, driven on a private X server.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tests/app/RunHotbone.h"
+#include "tests/window/XvfbDisplay.h"
+
+namespace {
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = std::make_unique<XvfbDisplay>(); }
+  static void TearDownTestSuite() { display_.reset(); }
+  void SetUp() override {
+    if (!display_->ok()) GTEST_SKIP() << "no X server for the window tests: " << display_->why();
+  }
+
+  // Replays `dir/rec.json` and expects the trace the window wrote to `dir/window.jsonl`.
+  void ExpectReplayMatches() {
+    RunResult replay =
+        RunHotbone("sim --input " + dir_ / "rec.json" + " --trace " + dir_ / "replay.jsonl");
+    ASSERT_EQ(replay.code, 0) << replay.output;
+    const std::string window = Slurp(dir_ / "window.jsonl");
+    EXPECT_NE(window.find(R"("name":"GAME_START")"), std::string::npos) << "the match began";
+    EXPECT_EQ(Slurp(dir_ / "replay.jsonl"), window);
+  }
+
+  static std::unique_ptr<XvfbDisplay> display_;
+  ScratchDir dir_{"hb_window_replay"};
+};
+
+std::unique_ptr<XvfbDisplay> ReplayTest::display_;
+
+// Shell text, run as it stands; its standard output and error.
+std::string RunShell(const std::string& script) {
+  std::string out;
+  FILE* p = ::popen((script + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+TEST_F(ReplayTest, AutoplaySessionReplaysToTheWindowsTrace) {
+  RunResult window =
+      RunHotbone("--autoplay --seed 4 --frames 400 --record " + dir_ / "rec.json" + " --trace " +
+                     dir_ / "window.jsonl" + " --data-dir " + dir_ / "d",
+                 "DISPLAY=" + display_->display());
+  ASSERT_EQ(window.code, 0) << window.output;
+  const std::string rec = Slurp(dir_ / "rec.json");
+  EXPECT_NE(rec.find(R"("seed":4)"), std::string::npos) << rec.substr(0, 200);
+  EXPECT_NE(rec.find(R"("op":"down")"), std::string::npos);
+  EXPECT_NE(Slurp(dir_ / "window.jsonl").find(R"("kind":"throw")"), std::string::npos);
+  ExpectReplayMatches();
+}
+
+// The mouse as a person moves it, through the X server: a drag and release, Escape twice (a
+// pause and its end), another drag. Whenever the events land, the recording says where.
+TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
+  if (RunShell("command -v xdotool").empty()) {
+    GTEST_SKIP() << "xdotool is not installed";
+  }
+  const std::string script =
+      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 420 --record " +
+      dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
+      " & pid=$!; w=$(timeout 20 xdotool search --sync --name 'Hot Bone' | head -1); "
+      "xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window $w 200 "
+      "500 sleep 0.3 mouseup 1 sleep 0.3 key Escape sleep 0.4 key Escape sleep 0.2 mousemove "
+      "--window $w 300 500 mousedown 1 sleep 0.4 mousemove --window $w 320 300 mouseup 1; "
+      "wait $pid; echo exit=$?";
+  const std::string output = RunShell(script);
+  ASSERT_NE(output.find("exit=0"), std::string::npos) << output;
+  const std::string rec = Slurp(dir_ / "rec.json");
+  for (const char* op : {"down", "move", "up", "pause", "resume"}) {
+    EXPECT_NE(rec.find(std::string("\"op\":\"") + op + "\""), std::string::npos) << op << rec;
+  }
+  ExpectReplayMatches();
+}
+
+}  // namespace
