@@ -37,8 +37,9 @@ void DesktopAnalytics::Initialize() {
   Trace::Global().Record("sdk").Str("sdk", "analytics").Str("event", "initialize");
   if (directory_.empty()) return;
   const std::filesystem::path path = directory_ / "analytics.jsonl";
-  // Readable by the user only: the events describe how this person plays.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  // Readable by the user only: the events describe how this person plays. A link in its place
+  // is not followed, so the appends cannot land in some other file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) file_ = ::fdopen(fd, "a");
   if (!file_) {
     if (fd >= 0) ::close(fd);
