@@ -17,7 +17,7 @@ constexpr double kToastSeconds = 2.0;  // a phone's short toast
 }  // namespace
 
 PhoneScreens::PhoneScreens(bool userAnswers) {
-  dialog_.Set("Connection request", "Hot Bone wants to set up a VPN connection");
+  dialog_.Set("Hot Bone", "Allow a VPN connection?");
   dialog_.AddButton("OK");
   dialog_.AddButton("CANCEL");
   advert_.opaque = true;

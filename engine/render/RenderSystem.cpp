@@ -41,15 +41,17 @@ void RenderSystem::AddOverlay(const Overlay& overlay) {
   UiQuad card = dim;
   card.halfX = {l.cardHalf.x, 0};
   card.halfY = {0, l.cardHalf.y};
-  card.color = {1, 1, 1, 0.15f};
+  // A card that asks something is solid, so what lies under it cannot be read as part of it.
+  card.color = overlay.buttonCount > 0 ? Color{0.2f, 0.21f, 0.26f, 1.0f} : Color{1, 1, 1, 0.15f};
   card.shape = UiShape::Rounded;
   list_.AddQuad(card);
-  // Long titles shrink to fit the card (bold capitals run about 0.72 of their height wide).
-  const float titleWidth =
-      0.72f * static_cast<float>(std::max<size_t>(std::strlen(overlay.title), 1));
-  const float titleSize = std::min(80 * l.unit, 1.8f * l.cardHalf.x / titleWidth);
-  list_.AddText({overlay.title, l.titleAt, titleSize, Color::White()});
-  list_.AddText({overlay.line, l.lineAt, 36 * l.unit, {1, 1, 1, 0.85f}});
+  // Long texts shrink to fit the card (bold capitals run about 0.72 of their height wide).
+  auto fit = [&](const char* text, float size) {
+    const float width = 0.72f * static_cast<float>(std::max<size_t>(std::strlen(text), 1));
+    return std::min(size * l.unit, 1.8f * l.cardHalf.x / width);
+  };
+  list_.AddText({overlay.title, l.titleAt, fit(overlay.title, 80), Color::White()});
+  list_.AddText({overlay.line, l.lineAt, fit(overlay.line, 36), {1, 1, 1, 0.85f}});
   for (int i = 0; i < overlay.buttonCount; ++i) {
     UiQuad button = card;
     button.center = l.buttonAt[i];

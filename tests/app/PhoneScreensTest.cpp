@@ -127,7 +127,7 @@ TEST_F(PhoneScreensTest, TheVpnDialogWaitsForAnAnswerAndIsNotAskedAgainOnceGrant
   bridge->Call(object.get(), requestDialog);
   Frame(phone);
   EXPECT_TRUE(phone.covering());
-  EXPECT_NE(backend.texts.find("Connection request"), std::string::npos) << backend.texts;
+  EXPECT_NE(backend.texts.find("Allow a VPN connection?"), std::string::npos) << backend.texts;
   phone.Tap(Button(1, 2), kWidth, kHeight);  // CANCEL
   Frame(phone);
   EXPECT_FALSE(phone.covering());
