@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/memory/PoolAllocator.h"
 #include "engine/physics/BulletBlockPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DeterministicPairCache.h"
@@ -44,6 +45,7 @@ struct ShapeSource {
 /// One registered collider. Solids attached to a body are children of the body's compound
 /// shape; triggers and static solids are Bullet objects of their own.
 struct ColliderEntry {
+  HOTBONE_POOL_ALLOCATED
   Collider* collider = nullptr;
   ObjectId id;
   uint32_t serial = 0;
@@ -61,11 +63,12 @@ struct ColliderEntry {
 };
 
 struct PhysicsBody {
+  HOTBONE_POOL_ALLOCATED
   Rigidbody* rb = nullptr;
   ObjectId id;
   std::unique_ptr<btRigidBody> body;
   btCompoundShape compound{true, 4};
-  std::vector<ColliderEntry*> solids;  // in compound child order
+  std::vector<ColliderEntry*, PoolAllocator<ColliderEntry*>> solids;  // compound child order
   ProxyInfo proxy;
   uint64_t syncedVersion = 0;
   // Settings the body was last configured with.
@@ -123,8 +126,13 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;       // registration order
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
-  std::unordered_map<const Rigidbody*, PhysicsBody*> bodyOf;
-  std::unordered_map<const Collider*, ColliderEntry*> entryOf;
+  // Bodies and colliders come and go as objects are switched on and off (a thrown bone): their
+  // bookkeeping lives in the block pool, so that churn does not reach the heap.
+  template <class K, class V>
+  using PoolMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>,
+                                     PoolAllocator<std::pair<const K, V>>>;
+  PoolMap<const Rigidbody*, PhysicsBody*> bodyOf;
+  PoolMap<const Collider*, ColliderEntry*> entryOf;
 
   // Contacts: pairs touching after the last step, sorted by key.
   struct Touch {

@@ -44,13 +44,10 @@ TEST(SteadyMatch, RunningFramesAllocateNothing) {
       holder[i] = p->isBoneHolder;
       ++i;
     }
-    // The bone's object comes and goes with each throw and pick-up, and the physics server
-    // registers its body afresh each time: those frames are counted apart.
-    if (handOver) {
-      ++handOvers;
-    } else {
-      steady += made;
-    }
+    // The bone's object comes and goes with each throw and pick-up: its body and collider are
+    // registered afresh, from what the last ones gave back.
+    handOvers += handOver;
+    steady += made;
   }
   EXPECT_EQ(steady, 0);
   EXPECT_GT(handOvers, 0);
