@@ -21,22 +21,20 @@ PhoneScreens::PhoneScreens(bool userAnswers) {
   dialog_.AddButton("OK");
   dialog_.AddButton("CANCEL");
   advert_.opaque = true;
-  if (engine::VpnLibraryStandIn* vpn = Vpn(); vpn && userAnswers) vpn->SetDialogInteractive(true);
-}
-
-engine::VpnLibraryStandIn* PhoneScreens::Vpn() const {
-  auto* bridge = dynamic_cast<engine::DesktopAndroidBridge*>(&engine::AndroidBridge::Instance());
-  if (!bridge) return nullptr;
-  static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
-  return dynamic_cast<engine::VpnLibraryStandIn*>(bridge->StandIn(name));
+  ads_ = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance());
+  if (auto* bridge =
+          dynamic_cast<engine::DesktopAndroidBridge*>(&engine::AndroidBridge::Instance())) {
+    static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
+    vpn_ = dynamic_cast<engine::VpnLibraryStandIn*>(bridge->StandIn(name));
+  }
+  if (vpn_ && userAnswers) vpn_->SetDialogInteractive(true);
 }
 
 void PhoneScreens::Update(engine::RenderSystem& render, double now) {
   shown_ = nullptr;
-  kind_ = Kind::None;
   bool banner = false;
-  if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance())) {
-    const engine::AdScreen screen = ads->screen();
+  if (ads_) {
+    const engine::AdScreen screen = ads_->screen();
     banner = screen.bannerVisible;
     if (screen.showing) {
       const bool rewarded = screen.format == engine::AdFormat::Rewarded;
@@ -50,17 +48,12 @@ void PhoneScreens::Update(engine::RenderSystem& render, double now) {
       advert_.Set(rewarded ? "REWARDED ADVERT" : "ADVERT", line);
       if (screen.closeButton) advert_.AddButton("CLOSE");
       shown_ = &advert_;
-      kind_ = Kind::Advert;
     }
   }
-  engine::VpnLibraryStandIn* vpn = Vpn();
-  if (!shown_ && vpn && vpn->dialogOpen()) {
-    shown_ = &dialog_;
-    kind_ = Kind::Dialog;
-  }
-  if (vpn && vpn->toastCount() != toastsSeen_) {
-    toastsSeen_ = vpn->toastCount();
-    toast_ = vpn->lastToast();
+  if (!shown_ && vpn_ && vpn_->dialogOpen()) shown_ = &dialog_;
+  if (vpn_ && vpn_->toastCount() != toastsSeen_) {
+    toastsSeen_ = vpn_->toastCount();
+    toast_ = vpn_->lastToast();
     toastUntil_ = now + kToastSeconds;
   }
   render.SetOverlay(shown_);
@@ -69,14 +62,11 @@ void PhoneScreens::Update(engine::RenderSystem& render, double now) {
 }
 
 void PhoneScreens::Tap(engine::Vec2 at, int width, int height) {
-  if (!shown_) return;
-  const int button = shown_->ButtonAt(at, width, height);
+  const int button = shown_ ? shown_->ButtonAt(at, width, height) : -1;
   if (button < 0) return;
-  if (kind_ == Kind::Advert) {
-    if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance())) {
-      ads->Close();
-    }
-  } else if (kind_ == Kind::Dialog) {
-    if (engine::VpnLibraryStandIn* vpn = Vpn()) vpn->AnswerDialog(button == 0);
+  if (shown_ == &advert_) {
+    ads_->Close();
+  } else {
+    vpn_->AnswerDialog(button == 0);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/render/Overlay.h"
 
 namespace engine {
+class DesktopAdNetwork;
 class RenderSystem;
 class VpnLibraryStandIn;
 }  // namespace engine
@@ -25,10 +26,9 @@ class PhoneScreens {
   void Tap(engine::Vec2 at, int width, int height);
 
  private:
-  engine::VpnLibraryStandIn* Vpn() const;
-
-  enum class Kind { None, Advert, Dialog };
-  Kind kind_ = Kind::None;
+  // The stand-ins of this run, looked up once (null where the run has another kind).
+  engine::DesktopAdNetwork* ads_ = nullptr;
+  engine::VpnLibraryStandIn* vpn_ = nullptr;
   engine::Overlay advert_;
   engine::Overlay dialog_;
   const engine::Overlay* shown_ = nullptr;

@@ -17,12 +17,7 @@ struct Mat4 {
     Vec3 x = r * Vec3{s.x, 0, 0};
     Vec3 y = r * Vec3{0, s.y, 0};
     Vec3 z = r * Vec3{0, 0, s.z};
-    Mat4 out;
-    out.SetColumn(0, x, 0);
-    out.SetColumn(1, y, 0);
-    out.SetColumn(2, z, 0);
-    out.SetColumn(3, t, 1);
-    return out;
+    return FromAxes(x, y, z, t);
   }
 
   /// World to camera space for a camera at `eye` turned by `r`: x right, y up, z forward.
@@ -32,6 +27,11 @@ struct Mat4 {
     Vec3 x = inv * Vec3::Right();
     Vec3 y = inv * Vec3::Up();
     Vec3 z = inv * Vec3::Forward();
+    return FromAxes(x, y, z, t);
+  }
+
+  /// The matrix whose columns are the axes `x`, `y`, `z` and the translation `t`.
+  static Mat4 FromAxes(const Vec3& x, const Vec3& y, const Vec3& z, const Vec3& t) {
     Mat4 out;
     out.SetColumn(0, x, 0);
     out.SetColumn(1, y, 0);

@@ -153,9 +153,6 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
       s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1; ignored\n";
   }
   if (auto v = Env("HOTBONE_AD_THREADED")) s.adThreaded = *v == "1" || *v == "true";
-  if (s.adFill < 0.0) s.adFill = 0.0;
-  if (s.adFill > 1.0) s.adFill = 1.0;
-  if (s.adLoadDelay < 0.0) s.adLoadDelay = 0.0;
 
   Take(s.adSdkKey, key, "the ad SDK key", IsSdkKey, "86 letters, digits and underscores",
        s.problems);
