@@ -118,6 +118,18 @@ std::string FileUri(const fs::path& file) {
   return uri;
 }
 
+// Saved progress is the user's own: a new file is made readable by its owner only (SQLite
+// gives its journals the same mode), and one left open to others by an older build is closed.
+void KeepToOwner(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::close(fd);
+  } else if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+    ::chmod(file.c_str(), st.st_mode & 0700);
+  }
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Db {
@@ -253,7 +265,8 @@ void SqlitePrefStore::Open() {
   }
   std::error_code ec;
   fs::path dir = path_.parent_path();
-  fs::create_directories(dir, ec);
+  const bool made = fs::create_directories(dir, ec);
+  if (made) fs::permissions(dir, fs::perms::owner_all, ec);
   if (ec) {
     Log::Error("prefs: cannot create " + dir.string() + ": " + ec.message() +
                "; progress will not be saved");
@@ -269,6 +282,7 @@ void SqlitePrefStore::Open() {
   }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
+    KeepToOwner(path_);
     auto db = std::make_unique<Db>();
     PrefMap loaded;
     Problem p = db->Open(path_, loaded, false);
@@ -334,30 +348,32 @@ void SqlitePrefStore::SetInt(std::string_view key, int value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
+  // Traced before the commit: a reader of the live trace of a run that is killed then knows
+  // every value the file may hold, the one being written included.
+  TracePrefWrite(key, value);
   if (db_) {
     sqlite3_stmt* s = db_->upsert.stmt;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, value);
     db_->Run(s, path_, key);
   }
-  TracePrefWrite(key, value);
 }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
+  TracePrefDelete(key);
   if (db_) {
     sqlite3_stmt* s = db_->remove.stmt;
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     db_->Run(s, path_, key);
   }
   values_.erase(it);
-  TracePrefDelete(key);
 }
 
 void SqlitePrefStore::DeleteAll() {
-  if (db_) db_->Run(db_->removeAll.stmt, path_, "all keys");
   for (const auto& [key, value] : values_) TracePrefDelete(key);
+  if (db_) db_->Run(db_->removeAll.stmt, path_, "all keys");
   values_.clear();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/trace/Trace.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,14 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+namespace {
+
+bool IsRegularFile(FILE* f) {
+  struct stat st {};
+  return ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
 
 Trace& Trace::Global() {
   static Trace trace;
@@ -19,10 +29,12 @@ bool Trace::Open(const std::string& path) {
   if (path == "-") {
     file_ = stdout;
     ownsFile_ = false;
+    flushEach_ = !IsRegularFile(file_);
     return true;
   }
   file_ = std::fopen(path.c_str(), "w");
   ownsFile_ = file_ != nullptr;
+  if (file_) flushEach_ = !IsRegularFile(file_);
   return file_ != nullptr;
 }
 
@@ -53,6 +65,7 @@ bool Trace::Close() {
   }
   file_ = nullptr;
   ownsFile_ = false;
+  flushEach_ = false;
   capturing_ = false;
   return writeError_ == 0;
 }
@@ -78,6 +91,7 @@ void Trace::Finish() {
     line_ += '\n';
     errno = 0;
     NoteWrite(std::fwrite(line_.data(), 1, line_.size(), file_) == line_.size());
+    if (flushEach_) NoteWrite(std::fflush(file_) == 0);
   }
 }
 

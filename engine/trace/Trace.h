@@ -37,7 +37,9 @@ class Trace {
   static Trace& Global();
 
   /// Writes to a file ("-" = standard output), replacing what it held. Returns false when it
-  /// cannot be opened.
+  /// cannot be opened. A pipe or terminal gets each record as it is made, so that a reader
+  /// watching a live run (or one killed mid-run) sees everything up to that moment; a
+  /// regular file is written in blocks.
   bool Open(const std::string& path);
   /// Keeps lines in memory instead (tests).
   void Capture();
@@ -66,6 +68,7 @@ class Trace {
 
   FILE* file_ = nullptr;
   bool ownsFile_ = false;
+  bool flushEach_ = false;
   bool capturing_ = false;
   int writeError_ = 0;
   const Time* time_ = nullptr;

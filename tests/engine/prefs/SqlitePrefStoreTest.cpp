@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,36 @@ class SqlitePrefStoreTest : public ::testing::Test {
   fs::path file() const { return dir.path() / "prefs.sqlite"; }
   TempDir dir;
 };
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Whatever the user's umask, the saved progress is readable by its owner only: a directory
+// the store makes, the file, its journals, and a file an older build left open to others.
+TEST_F(SqlitePrefStoreTest, FilesItMakesAreTheOwnersOnly) {
+  const mode_t old = ::umask(022);
+  const fs::path made = dir.path() / "share" / "hotbone";
+  {
+    SqlitePrefStore store(made);
+    ASSERT_TRUE(store.durable());
+    store.SetInt("GAME_LEVELID", 3);
+    EXPECT_EQ(ModeOf(made), 0700u);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
+      ASSERT_TRUE(fs::exists(made / name)) << name;
+      EXPECT_EQ(ModeOf(made / name), 0600u) << name;
+    }
+  }
+  ASSERT_EQ(::chmod((made / "prefs.sqlite").c_str(), 0644), 0);
+  {
+    SqlitePrefStore store(made);
+    EXPECT_TRUE(store.durable());
+    EXPECT_EQ(store.GetInt("GAME_LEVELID"), 3);
+  }
+  EXPECT_EQ(ModeOf(made / "prefs.sqlite"), 0600u);
+  ::umask(old);
+}
 
 TEST_F(SqlitePrefStoreTest, ValuesSurviveANewStoreObject) {
   {
