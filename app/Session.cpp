@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/AssetFolder.h"
 #include "app/Census.h"
@@ -28,6 +29,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/GameEvent.h"
 #include "game/services/DesktopServices.h"
+#include "game/services/ServiceSettings.h"
 
 namespace {
 
@@ -177,6 +179,16 @@ int Session::Run() {
     engine::Prefs::Set(std::move(store));
   }
 
+  // The settings come with the saved progress; a bad file refuses the run before anything
+  // is written, rather than quietly leaving adverts off.
+  std::string dataDir = options_.dataDir;
+  if (dataDir.empty() && demo) dataDir = engine::DataDir().string();
+  ServiceSettings settings = ServiceSettings::Load(dataDir);
+  if (!settings.problems.empty()) {
+    settings.problems.pop_back();
+    return Refuse("the service settings cannot be used:\n" + settings.problems);
+  }
+
   // The last check, and the first file written: a trace that cannot be opened is a bad
   // argument too.
   engine::Trace& trace = engine::Trace::Global();
@@ -188,8 +200,6 @@ int Session::Run() {
     return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
   }
 
-  std::string dataDir = options_.dataDir;
-  if (dataDir.empty() && demo) dataDir = engine::DataDir().string();
   if (recorded.recorded) {
     // Set up above.
   } else if (dataDir.empty()) {
@@ -204,8 +214,8 @@ int Session::Run() {
   engine::ManualClock deviceClock;
   deviceClock.Set(kDeviceClockStart);
   // A window runs on the machine's clock, and its user closes adverts (unless it plays itself).
-  InstallDesktopServices(dataDir, windowed ? nullptr : &deviceClock, options_.seed,
-                         !windowed || options_.autoplay);
+  InstallDesktopServices(std::move(settings), dataDir, windowed ? nullptr : &deviceClock,
+                         options_.seed, !windowed || options_.autoplay);
   int code = 0;
   int64_t ran = 0;
   if (windowed) {

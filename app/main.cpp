@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EnvironmentCheck.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
 #include "app/balance/BalanceRun.h"
+#include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
   // First, so that a stop asked for at any later moment ends the run cleanly.
@@ -17,6 +19,13 @@ int main(int argc, char** argv) {
   }
   if (line.action == CommandLine::Action::kRefuse) {
     std::fprintf(stderr, "hotbone: %s\n", line.text.c_str());
+    return 2;
+  }
+  // Variables that are set but wrong refuse the run as a bad argument would.
+  std::string problems = EnvironmentProblems() + ServiceSettings::Load("").problems;
+  if (!problems.empty()) {
+    problems.pop_back();
+    std::fprintf(stderr, "hotbone: the environment cannot be used:\n%s\n", problems.c_str());
     return 2;
   }
   int code = line.options.mode == SimOptions::Mode::Balance ? RunBalance(line.options.balance)

@@ -361,7 +361,10 @@ AnimatorControllerResult AnimatorController::Load(std::string_view resourcePath)
     std::lock_guard<std::mutex> lock(gCacheMutex);
     if (auto it = gCache.find(key); it != gCache.end()) return {it->second, {}};
   }
-  std::string file = Resources::Root() + "/" + key + ".json";
+  if (!Resources::IsResourcePath(key)) {
+    return {nullptr, "animator controller \"" + key + "\" is not a name inside the assets folder"};
+  }
+  std::string file = Resources::FileOf(key);
   std::ifstream in(file, std::ios::binary);
   if (!in) return {nullptr, file + ": cannot be read"};
   std::stringstream text;

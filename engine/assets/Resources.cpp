@@ -72,8 +72,10 @@ State& S() {
   return state;
 }
 
+}  // namespace
+
 // Resource paths are names inside the assets folder, never a way out of it.
-bool SafePath(std::string_view path) {
+bool Resources::IsResourcePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
     return false;
   size_t start = 0;
@@ -88,11 +90,9 @@ bool SafePath(std::string_view path) {
   return true;
 }
 
-std::string FileOf(std::string_view path) {
-  return Resources::Root() + "/" + std::string(path) + ".json";
+std::string Resources::FileOf(std::string_view path) {
+  return Root() + "/" + std::string(path) + ".json";
 }
-
-}  // namespace
 
 const std::string& Resources::Root() {
   State& s = S();
@@ -119,7 +119,7 @@ void Resources::SetRoot(std::string root) {
 }
 
 bool Resources::Exists(std::string_view path) {
-  return SafePath(path) && std::filesystem::is_regular_file(FileOf(path));
+  return IsResourcePath(path) && std::filesystem::is_regular_file(FileOf(path));
 }
 
 const std::string& Resources::lastError() { return S().lastError; }
@@ -138,11 +138,11 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
                                      bool& missing) {
   missing = false;
   ProjectSettings::Get();  // layers and tags must exist before templates name them
-  if (!SafePath(key)) {
+  if (!Resources::IsResourcePath(key)) {
     error = "resource path \"" + key + "\" is not a name inside the assets folder";
     return nullptr;
   }
-  std::string file = FileOf(key);
+  std::string file = Resources::FileOf(key);
   std::ifstream in(file);
   if (!in) {
     error = "no resource \"" + key + "\" (" + file + ")";

@@ -31,6 +31,11 @@ class Resources {
   static std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) {
     return Load<Prefab>(path);
   }
+  /// Whether `path` names a file inside the assets folder: relative, '/'-separated, without
+  /// empty, "." or ".." parts. Content may name nothing outside it.
+  static bool IsResourcePath(std::string_view path);
+  /// The file a resource path names (check IsResourcePath first).
+  static std::string FileOf(std::string_view path);
   /// Whether a resource file exists, without loading it.
   static bool Exists(std::string_view path);
   /// The message of the last failed load, for tests and tools.

@@ -11,12 +11,11 @@
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "game/services/SdkHelper.h"
-#include "game/services/ServiceSettings.h"
 #include "game/services/ShadowsocksApp.h"
 
-void InstallDesktopServices(const std::string& dataDir, const engine::WallClock* clock,
-                            unsigned long long seed, bool headless) {
-  ServiceSettings settings = ServiceSettings::Load(dataDir);
+void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir,
+                            const engine::WallClock* clock, unsigned long long seed,
+                            bool headless) {
   engine::DesktopAdNetworkConfig ads;
   ads.fill = settings.adFill;
   ads.loadDelay = settings.adLoadDelay;

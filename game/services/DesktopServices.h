@@ -1,17 +1,19 @@
 #pragma once
 #include <string>
 
+#include "game/services/ServiceSettings.h"
+
 namespace engine {
 class WallClock;
 }
 
-/// Installs the desktop stand-ins of the phone's SDKs for one run: the settings read from
-/// `dataDir` (none when empty) and the environment, an ad network that follows them, the
-/// analytics recorder (analytics.jsonl in `dataDir`), the social and attribution recorders.
+/// Installs the desktop stand-ins of the phone's SDKs for one run: the settings (as read by
+/// ServiceSettings::Load), an ad network that follows them, the analytics recorder
+/// (analytics.jsonl in `dataDir`, none when empty), the social and attribution recorders.
 /// `clock` is the device clock the ad network's delays run on (not owned; it must outlive
 /// the run). Headless runs have no one to press an advert's close button, so their adverts
 /// close once watched to the end.
-void InstallDesktopServices(const std::string& dataDir, const engine::WallClock* clock,
-                            unsigned long long seed, bool headless);
+void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir,
+                            const engine::WallClock* clock, unsigned long long seed, bool headless);
 /// Ends the run's use of them: the VPN bridge unbound, SDK start-up forgotten, stand-ins gone.
 void RemoveDesktopServices();

@@ -79,7 +79,8 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
     }
     if (in.is_open() && in) {
       if ((st.st_mode & 077) != 0) {
-        s.problems += path.string() + " can be read by other users; keep it to mode 0600\n";
+        s.problems +=
+            path.string() + " can be read by other users; keep it to mode 0600 (chmod 600)\n";
       }
       std::stringstream text;
       text << in.rdbuf();
@@ -90,7 +91,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
       } else {
         // A field of the wrong kind is named, so a typo does not silently turn an SDK off.
         auto wrong = [&](const char* field, const char* kind) {
-          s.problems += path.string() + ": " + field + " must be " + kind + "; ignored\n";
+          s.problems += path.string() + ": " + field + " must be " + kind + "\n";
         };
         auto str = [&](const nlohmann::json& o, const char* k, const char* field) {
           auto it = o.find(k);
@@ -150,9 +151,16 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
     if (!v->empty() && *end == '\0' && fill >= 0.0 && fill <= 1.0)
       s.adFill = fill;
     else
-      s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1; ignored\n";
+      s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1\n";
   }
-  if (auto v = Env("HOTBONE_AD_THREADED")) s.adThreaded = *v == "1" || *v == "true";
+  if (auto v = Env("HOTBONE_AD_THREADED")) {
+    if (*v == "1" || *v == "true")
+      s.adThreaded = true;
+    else if (*v == "0" || *v == "false")
+      s.adThreaded = false;
+    else
+      s.problems += "HOTBONE_AD_THREADED must be 1, 0, true or false\n";
+  }
 
   Take(s.adSdkKey, key, "the ad SDK key", IsSdkKey, "86 letters, digits and underscores",
        s.problems);

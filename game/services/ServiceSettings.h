@@ -33,7 +33,7 @@ struct ServiceSettings {
   std::optional<bool> adThreaded;
 
   /// What went wrong while reading, one problem per line (identifiers masked); empty when
-  /// all went well.
+  /// all went well. A run does not start while there is any.
   std::string problems;
 
   /// The adverts can start: a key and all three units.

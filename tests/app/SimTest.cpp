@@ -180,9 +180,61 @@ TEST(Sim, AssetsBesideTheBinaryComeFirstAndTheEnvironmentOverrides) {
 
   RunResult missing =
       RunHotbone("sim --frames 1", user + "HOTBONE_ASSETS=" + dir / "nowhere", dir / "bin/hotbone");
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.output.find("no assets folder at " + dir / "nowhere"), std::string::npos)
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.output.find("HOTBONE_ASSETS=" + dir / "nowhere" + ": no assets folder there"),
+            std::string::npos)
       << missing.output;
+}
+
+// A variable or settings file that is set but wrong is a bad input: the run says which and
+// why, exits 2, and writes nothing, in every mode.
+TEST(Sim, BadEnvironmentOrSettingsRefuseTheRun) {
+  ScratchDir dir("hb_sim_settings");
+  fs::create_directories(dir / "fonts");
+  const std::string unset = "env -u HOTBONE_ASSETS ";
+  struct Case {
+    std::string prefix;
+    std::string settings;  // services.json in the data directory, when not empty
+    const char* message;
+    mode_t mode = 0600;
+  } cases[] = {
+      {unset + "HOTBONE_ASSETS=" + dir / "nowhere", "", "HOTBONE_ASSETS="},
+      {unset + "HOTBONE_SOURCE_DIR=" + dir / "nowhere", "", "HOTBONE_SOURCE_DIR="},
+      {"HOTBONE_FONT=" + dir / "fonts", "", "HOTBONE_FONT="},
+      {"HOTBONE_FONT=" + dir / "missing.ttf", "", "HOTBONE_FONT="},
+      {"HOTBONE_AD_THREADED=yes", "", "HOTBONE_AD_THREADED must be"},
+      {"HOTBONE_AD_FILL=-1", "", "HOTBONE_AD_FILL must be"},
+      {"HOTBONE_AD_BANNER_UNIT=0123", "", "the banner ad unit 0\u2026 (4 characters)"},
+      {"", "{not json", "services.json cannot be read"},
+      {"", R"({"ads": {"fill": 7}})", "ads.fill must be a number from 0 to 1"},
+      {"", R"({"attribution": {"appToken": "x"}})", "the attribution app token"},
+      {"", "{}", "can be read by other users", 0644},
+      {"", "{\"ads\": {}}" + std::string(100 * 1024, ' '), "larger than 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    const std::string data = dir / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    if (!c.settings.empty()) {
+      std::ofstream(data + "/services.json") << c.settings;
+      fs::permissions(data + "/services.json", static_cast<fs::perms>(c.mode));
+    }
+    const std::string trace = dir / "t.jsonl";
+    fs::remove(trace);
+    for (const std::string& args : {"sim --frames 5 --trace " + trace + " --data-dir " + data,
+                                    "--frames 5 --data-dir " + data}) {
+      RunResult r = RunHotbone(args, c.prefix);
+      EXPECT_EQ(r.code, 2) << c.prefix << " " << args << "\n" << r.output;
+      EXPECT_NE(r.output.find(c.message), std::string::npos) << c.prefix << "\n" << r.output;
+      EXPECT_FALSE(fs::exists(trace)) << c.prefix << " " << args;
+      EXPECT_FALSE(fs::exists(data + "/prefs.sqlite")) << c.prefix << " " << args;
+    }
+    if (c.settings.empty()) {
+      RunResult r = RunHotbone("balance --levels 1 --runs 1 --out " + dir / "report", c.prefix);
+      EXPECT_EQ(r.code, 2) << c.prefix << "\n" << r.output;
+      EXPECT_FALSE(fs::exists(dir / "report")) << c.prefix;
+    }
+  }
 }
 
 }  // namespace

@@ -107,6 +107,19 @@ TEST(AnimatorControllerTest, LoadReadsTheResourceRootOnceAndReportsTheFile) {
         << bad.error;
     EXPECT_NE(AnimatorController::Load("Animator/Missing").error.find("Missing.json"),
               std::string::npos);
+
+    // A controller file beside the assets folder is out of a template's reach.
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "_outside.json");
+    std::ofstream(outside) << kValid;
+    const std::string stem = outside.stem().string();
+    for (const std::string& path : {"../" + stem, "Animator/../../" + stem,
+                                    (dir.parent_path() / stem).string(), std::string()}) {
+      auto out = AnimatorController::Load(path);
+      EXPECT_FALSE(out) << path;
+      EXPECT_NE(out.error.find("is not a name inside the assets folder"), std::string::npos)
+          << path << ": " << out.error;
+    }
+    fs::remove(outside);
   }
   Resources::SetRoot("");  // and back to the usual root
   AnimatorController::ClearCache();

@@ -1,0 +1,35 @@
+#include "app/EnvironmentCheck.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+std::string EnvironmentProblems() {
+  std::string problems;
+  std::error_code ec;
+  if (const char* assets = Set("HOTBONE_ASSETS"); assets && !fs::is_directory(assets, ec)) {
+    problems += std::string("HOTBONE_ASSETS=") + assets + ": no assets folder there\n";
+  }
+  if (const char* source = Set("HOTBONE_SOURCE_DIR");
+      source && !Set("HOTBONE_ASSETS") && !fs::is_directory(fs::path(source) / "assets", ec)) {
+    problems += std::string("HOTBONE_SOURCE_DIR=") + source + ": no assets folder in it\n";
+  }
+  if (const char* font = Set("HOTBONE_FONT");
+      font && (!fs::is_regular_file(font, ec) || ::access(font, R_OK) != 0)) {
+    problems += std::string("HOTBONE_FONT=") + font + ": not a font file that can be read\n";
+  }
+  return problems;
+}
