@@ -1,13 +1,12 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
@@ -365,11 +364,9 @@ AnimatorControllerResult AnimatorController::Load(std::string_view resourcePath)
     return {nullptr, "animator controller \"" + key + "\" is not a name inside the assets folder"};
   }
   std::string file = Resources::FileOf(key);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, file + ": cannot be read"};
-  std::stringstream text;
-  text << in.rdbuf();
-  AnimatorControllerResult result = Parse(text.str(), file);
+  std::string text, error;
+  if (!ReadContentFile(file, text, error)) return {nullptr, error};
+  AnimatorControllerResult result = Parse(text, file);
   if (result) {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.emplace(key, result.controller);

@@ -1,9 +1,8 @@
 #include "engine/assets/ProjectSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/trace/Log.h"
@@ -72,15 +71,16 @@ const ProjectSettings& ProjectSettings::Get() {
   if (loaded) return settings;
   loaded = true;
   std::string file = Resources::Root() + "/ProjectSettings.json";
-  std::ifstream in(file);
-  if (!in) {
-    Log::Warn("no project settings at " + file + "; using the engine's layers and tags");
+  std::string text, error;
+  bool missing = false;
+  if (!ReadContentFile(file, text, error, &missing)) {
+    if (missing)
+      Log::Warn("no project settings at " + file + "; using the engine's layers and tags");
+    else
+      Log::Error(error + "; using the engine's layers and tags");
     return settings;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string error;
-  if (!Apply(ss.str(), file, settings, error)) Log::Error(error);
+  if (!Apply(text, file, settings, error)) Log::Error(error);
   return settings;
 }
 

@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/JsonText.h"
@@ -143,15 +142,11 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
     return nullptr;
   }
   std::string file = Resources::FileOf(key);
-  std::ifstream in(file);
-  if (!in) {
-    error = "no resource \"" + key + "\" (" + file + ")";
-    missing = true;
+  std::string text;
+  if (!ReadContentFile(file, text, error, &missing)) {
+    if (missing) error = "no resource \"" + key + "\" (" + file + ")";
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
 
   std::shared_ptr<Asset> asset;
   error.clear();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,17 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
   EXPECT_TRUE(Log::Contains("no resource \"Level/Level_99\""));
   for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) {
     EXPECT_EQ(Resources::Load(bad), nullptr) << bad;
+  }
+  // A pipe, a directory or an enormous file named like a template is refused unread.
+  ASSERT_EQ(::mkfifo((dir_ / "Pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir_ / "Folder.json");
+  std::ofstream(dir_ / "Huge.json") << "{";
+  std::filesystem::resize_file(dir_ / "Huge.json", 17u << 20);
+  for (const char* odd : {"Pipe", "Folder", "Huge"}) {
+    EXPECT_EQ(Resources::Load(odd), nullptr) << odd;
+    EXPECT_NE(Resources::lastError().find(std::string(odd) + ".json: cannot be read: "),
+              std::string::npos)
+        << Resources::lastError();
   }
   std::ofstream(dir_ / "Broken.json")
       << R"({"name":"B","components":[{"type":"Holder","flag":1}]})";
