@@ -106,6 +106,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
         };
         const nlohmann::json ads = section("ads");
         const nlohmann::json attribution = section("attribution");
+        const nlohmann::json vpn = section("vpn");
         key = str(ads, "sdkKey", "ads.sdkKey");
         interstitial = str(ads, "interstitialUnit", "ads.interstitialUnit");
         rewarded = str(ads, "rewardedUnit", "ads.rewardedUnit");
@@ -136,6 +137,12 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
             wrong("ads.threaded", "true or false");
         }
         token = str(attribution, "appToken", "attribution.appToken");
+        if (auto c = vpn.find("dialogConnects"); c != vpn.end()) {
+          if (c->is_boolean())
+            s.vpnDialogConnects = c->get<bool>();
+          else
+            wrong("vpn.dialogConnects", "true or false");
+        }
       }
     }
   }
@@ -153,6 +160,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
       s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1; ignored\n";
   }
   if (auto v = Env("HOTBONE_AD_THREADED")) s.adThreaded = *v == "1" || *v == "true";
+  if (auto v = Env("HOTBONE_VPN_DIALOG_CONNECTS")) s.vpnDialogConnects = *v == "1" || *v == "true";
 
   Take(s.adSdkKey, key, "the ad SDK key", IsSdkKey, "86 letters, digits and underscores",
        s.problems);
