@@ -115,9 +115,10 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOTBONE_TSAN=ON \
   -DHOTBONE_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" >/dev/null
 # The main-thread queue and its workers, the stand-ins' threads (ads, VPN library, Android
-# bridge, vibrator), the singletons, and the log and trace they all write.
-threaded='^(LoomTest|DesktopAdNetworkTest|AndroidBridgeTest|AndroidProxyTest|ShadowsocksAppTest'
-threaded+='|VibratorTest|GameAdTest|SdkHelperTest|AdvertsSimTest|VornSingleton|MonoSingleton'
+# bridge, vibrator), the singletons, and the log and trace they all write. Whole runs of the
+# game are the headless run's below.
+threaded='^(LoomTest|EventThreadTest|DesktopAdNetworkTest|AndroidBridgeTest|AndroidProxyTest'
+threaded+='|ShadowsocksAppTest|VibratorTest|GameAdTest|SdkHelperTest|VornSingleton|MonoSingleton'
 threaded+='|MonoSingletonTest|Trace)\.'
 tests_status=0
 (export "${tsan_env[@]}" && measured "$work/tsan-tests" \
