@@ -234,7 +234,9 @@ TEST_F(LoomTest, ActionsQueuedWhileTheGameGoesRunOnceInOrderOrAreLetGoNeverLater
     for (const auto& r : ran) n += r.size();
     return n;
   };
-  for (int frames = 0; frames < 30; ++frames) Frame();
+  // Until the producers are well under way (a frame takes far less than a thread's start).
+  while (total() < 1000) Frame();
+  for (int frames = 0; frames < 10; ++frames) Frame();
   const size_t ranInOldRun = total();
   world.reset();  // the run ends with actions still queued and more coming
   world = std::make_unique<engine::World>();
@@ -242,13 +244,11 @@ TEST_F(LoomTest, ActionsQueuedWhileTheGameGoesRunOnceInOrderOrAreLetGoNeverLater
   for (int frames = 0; frames < 10; ++frames) Frame();
   EXPECT_EQ(total(), ranInOldRun) << "nothing runs once the old run is gone";
   Loom::Initialize();  // the new run's queue, made on the main thread
-  for (int frames = 0; frames < 30; ++frames) Frame();
+  while (total() < ranInOldRun + 1000) Frame();
   stop = true;
   for (std::thread& p : producers) p.join();
   for (int frames = 0; frames < 5; ++frames) Frame();
 
-  EXPECT_GT(ranInOldRun, 0u);
-  EXPECT_GT(total(), ranInOldRun) << "the new run's queue takes actions";
   EXPECT_EQ(offMain.load(), 0);
   for (int t = 0; t < kThreads; ++t) {
     // The 0.01 s delay keeps a delayed action behind its poster's later immediate ones, so
