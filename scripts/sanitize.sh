@@ -105,9 +105,10 @@ if [ "$asan_status" -ne 0 ] || [ "$asan_reports" -ne 0 ]; then
 fi
 threads_used "$work/asan/trace.jsonl" || failed=1
 all_played "$levels" "$work/asan" || failed=1
-# Freed memory waits in ASan's quarantine (256 MiB) before it is reused, so resident memory
-# rises without a leak; leaks are LeakSanitizer's to find. The counts are checked as in soak.sh.
-scripts/census_check.py "$work/asan/trace.jsonl" "$start" "$end" $((256 * 1024)) || failed=1
+# The counts are checked as in soak.sh. Resident memory is shown but not judged: freed memory
+# waits in ASan's quarantine (256 MiB) before it is reused, so it rises for hundreds of levels
+# without a leak; leaks are LeakSanitizer's to find, and soak.sh judges the plain build's memory.
+scripts/census_check.py "$work/asan/trace.jsonl" "$start" "$end" off || failed=1
 asan_played=$(grep -c '"kind":"result"' "$work/asan/trace.jsonl" || true)
 
 echo "== ThreadSanitizer: build-tsan/"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays many levels in one process and checks that nothing it holds grows level after level:
 # live scene objects, event subscriptions, tweens and routines (per level template, against the
-# first loads of that template) and resident memory (the check: scripts/census_check.py). Run by
-# hand: scripts/soak.sh [LEVELS] [SEED]
+# loads of that template started the same way) and resident memory (the check:
+# scripts/census_check.py). Run by hand: scripts/soak.sh [LEVELS] [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-1000}
