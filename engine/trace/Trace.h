@@ -40,8 +40,8 @@ class TraceRecord {
 /// The thread that opens the trace (the main thread) owns it: only it opens, flushes, closes
 /// and reads the frame and time. Any other thread may record; its lines are handed over to the
 /// owner, which writes them, stamped with its own frame and time, just before its next record
-/// (or at the next flush or close). The owner's own records take no lock and allocate nothing
-/// once its line buffer has grown.
+/// (or at the next flush or close). While nothing is handed over, the owner's records take no
+/// lock, and they allocate nothing once its line buffer has grown.
 class Trace {
  public:
   static Trace& Global();
