@@ -1,6 +1,7 @@
 #include "engine/trace/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "engine/trace/Trace.h"
 
@@ -9,7 +10,10 @@ namespace {
 
 constexpr size_t kRecentLimit = 512;
 
+// Any thread may log (the stand-ins' own threads do): one lock keeps standard error, the
+// memory and the trace in the same order.
 struct LogState {
+  std::mutex mutex;
   bool quiet = false;
   std::vector<std::string> recent;
   long errors = 0;
@@ -21,8 +25,8 @@ LogState& State() {
   return state;
 }
 
-void Write(const char* level, std::string_view text) {
-  LogState& s = State();
+// Under the state's lock.
+void Write(LogState& s, const char* level, std::string_view text) {
   if (!s.quiet)
     std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
   if (s.recent.size() >= kRecentLimit) s.recent.erase(s.recent.begin());
@@ -32,21 +36,59 @@ void Write(const char* level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write("info", text); }
-void Log::Warn(std::string_view text) { Write("warn", text); }
+void Log::Info(std::string_view text) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  Write(s, "info", text);
+}
+
+void Log::Warn(std::string_view text) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  Write(s, "warn", text);
+}
+
 void Log::Error(std::string_view text) {
   LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
   if (s.errors++ == 0) s.firstError = text;
-  Write("error", text);
+  Write(s, "error", text);
 }
-long Log::errorCount() { return State().errors; }
-const std::string& Log::firstError() { return State().firstError; }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
-const std::vector<std::string>& Log::Recent() { return State().recent; }
-void Log::ClearRecent() { State().recent.clear(); }
+
+long Log::errorCount() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.errors;
+}
+
+std::string Log::firstError() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.firstError;
+}
+
+void Log::SetQuiet(bool quiet) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.quiet = quiet;
+}
+
+std::vector<std::string> Log::Recent() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.recent;
+}
+
+void Log::ClearRecent() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.recent.clear();
+}
 
 bool Log::Contains(std::string_view fragment) {
-  for (const auto& line : State().recent) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const auto& line : s.recent) {
     if (line.find(fragment) != std::string::npos) return true;
   }
   return false;

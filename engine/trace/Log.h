@@ -6,6 +6,7 @@
 namespace engine {
 
 /// The engine log: standard error, the trace ({"kind":"log"}), and a short memory for tests.
+/// Any thread.
 class Log {
  public:
   static void Info(std::string_view text);
@@ -14,14 +15,14 @@ class Log {
 
   /// Silences standard error (the trace and the memory still get every line).
   static void SetQuiet(bool quiet);
-  /// The most recent lines, oldest first (bounded).
-  static const std::vector<std::string>& Recent();
+  /// A copy of the most recent lines, oldest first (bounded).
+  static std::vector<std::string> Recent();
   static void ClearRecent();
   /// True when some recent line contains `fragment`.
   static bool Contains(std::string_view fragment);
   /// Errors logged since the process started, and the first of them.
   static long errorCount();
-  static const std::string& firstError();
+  static std::string firstError();
 };
 
 }  // namespace engine

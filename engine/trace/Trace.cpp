@@ -29,19 +29,23 @@ bool Trace::Open(const std::string& path) {
   if (path == "-") {
     file_ = stdout;
     ownsFile_ = false;
-    flushEach_ = !IsRegularFile(file_);
-    return true;
+  } else {
+    file_ = std::fopen(path.c_str(), "w");
+    ownsFile_ = file_ != nullptr;
   }
-  file_ = std::fopen(path.c_str(), "w");
-  ownsFile_ = file_ != nullptr;
-  if (file_) flushEach_ = !IsRegularFile(file_);
-  return file_ != nullptr;
+  if (!file_) return false;
+  flushEach_ = !IsRegularFile(file_);
+  owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  enabled_.store(true, std::memory_order_release);
+  return true;
 }
 
 void Trace::Capture() {
   Close();
   capturing_ = true;
   lines_.clear();
+  owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  enabled_.store(true, std::memory_order_release);
 }
 
 void Trace::NoteWrite(bool ok) {
@@ -50,6 +54,7 @@ void Trace::NoteWrite(bool ok) {
 }
 
 bool Trace::Flush() {
+  WriteHandedOver();
   if (file_) {
     errno = 0;
     NoteWrite(std::fflush(file_) == 0);
@@ -59,6 +64,12 @@ bool Trace::Flush() {
 
 bool Trace::Close() {
   Flush();
+  {
+    std::lock_guard<std::mutex> lock(handOffLock_);
+    enabled_.store(false, std::memory_order_release);
+    handedOver_.clear();
+    anyHandedOver_.store(false, std::memory_order_relaxed);
+  }
   if (file_ && ownsFile_) {
     errno = 0;
     NoteWrite(std::fclose(file_) == 0);
@@ -71,7 +82,24 @@ bool Trace::Close() {
 }
 
 TraceRecord Trace::Record(std::string_view kind) {
-  if (!enabled()) return TraceRecord(nullptr);
+  if (!enabled()) return TraceRecord(nullptr, nullptr);
+  if (std::this_thread::get_id() != owner_.load(std::memory_order_relaxed)) {
+    // The frame and time belong to the owner's thread: it stamps the line when it writes it.
+    thread_local std::string handOff;
+    handOff.clear();
+    handOff += ",\"kind\":";
+    AppendJsonString(handOff, kind);
+    return TraceRecord(this, &handOff);
+  }
+  // Lines handed over before this one go first.
+  WriteHandedOver();
+  Stamp();
+  line_ += ",\"kind\":";
+  AppendJsonString(line_, kind);
+  return TraceRecord(this, &line_);
+}
+
+void Trace::Stamp() {
   line_.clear();
   line_ += "{\"frame\":";
   AppendJsonNumber(line_, time_ ? static_cast<double>(time_->frameCount) : 0.0);
@@ -79,12 +107,35 @@ TraceRecord Trace::Record(std::string_view kind) {
   // Rounded so traces compare equal across builds that differ in float noise only.
   double t = time_ ? std::round(time_->time * 1e6) / 1e6 : 0.0;
   AppendJsonNumber(line_, t);
-  line_ += ",\"kind\":";
-  AppendJsonString(line_, kind);
-  return TraceRecord(this);
 }
 
-void Trace::Finish() {
+void Trace::Finish(std::string& line) {
+  if (&line == &line_) {
+    Write();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(handOffLock_);
+  if (!enabled_.load(std::memory_order_relaxed)) return;  // closed meanwhile
+  handedOver_.push_back(std::move(line));
+  anyHandedOver_.store(true, std::memory_order_release);
+}
+
+void Trace::WriteHandedOver() {
+  if (!anyHandedOver_.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard<std::mutex> lock(handOffLock_);
+    takenOver_.swap(handedOver_);
+    anyHandedOver_.store(false, std::memory_order_relaxed);
+  }
+  for (const std::string& rest : takenOver_) {
+    Stamp();
+    line_ += rest;
+    Write();
+  }
+  takenOver_.clear();
+}
+
+void Trace::Write() {
   line_ += '}';
   if (capturing_) lines_.push_back(line_);
   if (file_) {
@@ -143,47 +194,47 @@ void Trace::AppendJsonNumber(std::string& out, double v) {
 }
 
 TraceRecord::~TraceRecord() {
-  if (trace_) trace_->Finish();
+  if (trace_) trace_->Finish(*line_);
 }
 
 void TraceRecord::Key(std::string_view key) {
-  trace_->line_ += ',';
-  Trace::AppendJsonString(trace_->line_, key);
-  trace_->line_ += ':';
+  *line_ += ',';
+  Trace::AppendJsonString(*line_, key);
+  *line_ += ':';
 }
 
 TraceRecord& TraceRecord::Num(std::string_view key, double value) {
   if (!trace_) return *this;
   Key(key);
-  Trace::AppendJsonNumber(trace_->line_, value);
+  Trace::AppendJsonNumber(*line_, value);
   return *this;
 }
 
 TraceRecord& TraceRecord::Int(std::string_view key, int64_t value) {
   if (!trace_) return *this;
   Key(key);
-  trace_->line_ += std::to_string(value);
+  *line_ += std::to_string(value);
   return *this;
 }
 
 TraceRecord& TraceRecord::Str(std::string_view key, std::string_view value) {
   if (!trace_) return *this;
   Key(key);
-  Trace::AppendJsonString(trace_->line_, value);
+  Trace::AppendJsonString(*line_, value);
   return *this;
 }
 
 TraceRecord& TraceRecord::Bool(std::string_view key, bool value) {
   if (!trace_) return *this;
   Key(key);
-  trace_->line_ += value ? "true" : "false";
+  *line_ += value ? "true" : "false";
   return *this;
 }
 
 TraceRecord& TraceRecord::Raw(std::string_view key, std::string_view json) {
   if (!trace_) return *this;
   Key(key);
-  trace_->line_ += json;
+  *line_ += json;
   return *this;
 }
 

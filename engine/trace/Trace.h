@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -26,33 +29,44 @@ class TraceRecord {
 
  private:
   friend class Trace;
-  explicit TraceRecord(Trace* trace) : trace_(trace) {}
+  TraceRecord(Trace* trace, std::string* line) : trace_(trace), line_(line) {}
   void Key(std::string_view key);
-  Trace* trace_;  // null when tracing is off
+  Trace* trace_;       // null when tracing is off
+  std::string* line_;  // the line being built: the trace's own, or the calling thread's
 };
 
 /// One JSON object per line: {"frame":N,"time":T,"kind":K,...}.
+///
+/// The thread that opens the trace (the main thread) owns it: only it opens, flushes, closes
+/// and reads the frame and time. Any other thread may record; its lines are handed over to the
+/// owner, which writes them, stamped with its own frame and time, just before its next record
+/// (or at the next flush or close). While nothing is handed over, the owner's records take no
+/// lock, and they allocate nothing once its line buffer has grown.
 class Trace {
  public:
   static Trace& Global();
 
-  /// Writes to a file ("-" = standard output), replacing what it held. Returns false when it
-  /// cannot be opened. A pipe or terminal gets each record as it is made, so that a reader
-  /// watching a live run (or one killed mid-run) sees everything up to that moment; a
-  /// regular file is written in blocks.
+  /// Writes to a file ("-" = standard output), replacing what it held, and makes the calling
+  /// thread the owner. Returns false when it cannot be opened. A pipe or terminal gets each
+  /// record as it is made, so that a reader watching a live run (or one killed mid-run) sees
+  /// everything up to that moment; a regular file is written in blocks.
   bool Open(const std::string& path);
-  /// Keeps lines in memory instead (tests).
+  /// Keeps lines in memory instead (tests), owned by the calling thread.
   void Capture();
-  /// Pushes buffered lines to the file. False once any write has failed.
+  /// Writes the lines handed over and pushes buffered lines to the file. False once any write
+  /// has failed.
   bool Flush();
-  /// Flushes and closes. False when any line since Open failed to reach the file.
+  /// Flushes and closes; lines handed over after this are dropped. False when any line since
+  /// Open failed to reach the file.
   bool Close();
-  bool enabled() const { return file_ != nullptr || capturing_; }
+  /// Any thread.
+  bool enabled() const { return enabled_.load(std::memory_order_acquire); }
   /// The errno of the first failed write since Open, 0 while every write has succeeded.
   int writeError() const { return writeError_; }
 
-  /// Frame number and game time come from here; without it both read 0.
+  /// Frame number and game time come from here; without it both read 0. Owner only.
   void SetTime(const Time* time) { time_ = time; }
+  /// Any thread.
   TraceRecord Record(std::string_view kind);
 
   const std::vector<std::string>& captured() const { return lines_; }
@@ -63,9 +77,17 @@ class Trace {
 
  private:
   friend class TraceRecord;
-  void Finish();
+  /// Starts the owner's line with its frame and time.
+  void Stamp();
+  void Finish(std::string& line);
+  /// Writes the owner's line.
+  void Write();
+  /// Owner: writes the lines other threads have handed over, in the order they came.
+  void WriteHandedOver();
   void NoteWrite(bool ok);
 
+  std::atomic<bool> enabled_{false};
+  std::atomic<std::thread::id> owner_{};
   FILE* file_ = nullptr;
   bool ownsFile_ = false;
   bool flushEach_ = false;
@@ -74,6 +96,11 @@ class Trace {
   const Time* time_ = nullptr;
   std::string line_;
   std::vector<std::string> lines_;
+  // Lines from other threads, from their "kind" on, waiting for the owner.
+  std::mutex handOffLock_;
+  std::vector<std::string> handedOver_;
+  std::atomic<bool> anyHandedOver_{false};
+  std::vector<std::string> takenOver_;  // owner only: the batch being written
 };
 
 }  // namespace engine

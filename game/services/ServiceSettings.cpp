@@ -50,6 +50,19 @@ std::optional<std::string> Env(const char* name) {
   return std::string(v);
 }
 
+// A yes-or-no variable: "1"/"true" or "0"/"false"; anything else is a problem, not a no.
+template <typename Flag>
+void EnvFlag(const char* name, Flag& out, std::string& problems) {
+  const std::optional<std::string> v = Env(name);
+  if (!v) return;
+  if (*v == "1" || *v == "true")
+    out = true;
+  else if (*v == "0" || *v == "false")
+    out = false;
+  else
+    problems += std::string(name) + " must be 1, 0, true or false\n";
+}
+
 ServiceSettings& Installed() {
   static ServiceSettings settings = ServiceSettings::Load("");
   return settings;
@@ -107,6 +120,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
         };
         const nlohmann::json ads = section("ads");
         const nlohmann::json attribution = section("attribution");
+        const nlohmann::json vpn = section("vpn");
         key = str(ads, "sdkKey", "ads.sdkKey");
         interstitial = str(ads, "interstitialUnit", "ads.interstitialUnit");
         rewarded = str(ads, "rewardedUnit", "ads.rewardedUnit");
@@ -137,6 +151,12 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
             wrong("ads.threaded", "true or false");
         }
         token = str(attribution, "appToken", "attribution.appToken");
+        if (auto c = vpn.find("dialogConnects"); c != vpn.end()) {
+          if (c->is_boolean())
+            s.vpnDialogConnects = c->get<bool>();
+          else
+            wrong("vpn.dialogConnects", "true or false");
+        }
       }
     }
   }
@@ -153,14 +173,8 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
     else
       s.problems += "HOTBONE_AD_FILL must be a number from 0 to 1\n";
   }
-  if (auto v = Env("HOTBONE_AD_THREADED")) {
-    if (*v == "1" || *v == "true")
-      s.adThreaded = true;
-    else if (*v == "0" || *v == "false")
-      s.adThreaded = false;
-    else
-      s.problems += "HOTBONE_AD_THREADED must be 1, 0, true or false\n";
-  }
+  EnvFlag("HOTBONE_AD_THREADED", s.adThreaded, s.problems);
+  EnvFlag("HOTBONE_VPN_DIALOG_CONNECTS", s.vpnDialogConnects, s.problems);
 
   Take(s.adSdkKey, key, "the ad SDK key", IsSdkKey, "86 letters, digits and underscores",
        s.problems);

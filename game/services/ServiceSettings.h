@@ -9,10 +9,12 @@
 ///   {"ads": {"sdkKey": "...", "interstitialUnit": "...", "rewardedUnit": "...",
 ///            "bannerUnit": "...", "fill": 1, "loadDelay": 2, "failureCode": 204,
 ///            "threaded": false},
-///    "attribution": {"appToken": "..."}}
+///    "attribution": {"appToken": "..."},
+///    "vpn": {"dialogConnects": false}}
 ///
 /// HOTBONE_AD_SDK_KEY, HOTBONE_AD_INTERSTITIAL_UNIT, HOTBONE_AD_REWARDED_UNIT,
-/// HOTBONE_AD_BANNER_UNIT, HOTBONE_ATTRIBUTION_TOKEN, HOTBONE_AD_FILL, HOTBONE_AD_THREADED.
+/// HOTBONE_AD_BANNER_UNIT, HOTBONE_ATTRIBUTION_TOKEN, HOTBONE_AD_FILL, HOTBONE_AD_THREADED,
+/// HOTBONE_VPN_DIALOG_CONNECTS.
 /// A setting that is missing or malformed is empty, and the SDK that needs it stays off.
 struct ServiceSettings {
   /// The ad SDK key: 86 letters, digits and underscores.
@@ -31,6 +33,10 @@ struct ServiceSettings {
   /// Its events arrive on its own thread rather than from its pump; unset: on its own thread
   /// in the window, from its pump in headless runs (so that their traces replay).
   std::optional<bool> adThreaded;
+  /// Where no one answers the VPN library's permission dialog (headless runs), it grants it and
+  /// connects, so that the library's thread reports to the game; unset, the dialog goes
+  /// unanswered.
+  bool vpnDialogConnects = false;
 
   /// What went wrong while reading, one problem per line (identifiers masked); empty when
   /// all went well. A run does not start while there is any.

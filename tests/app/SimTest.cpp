@@ -203,6 +203,7 @@ TEST(Sim, BadEnvironmentOrSettingsRefuseTheRun) {
       {"HOTBONE_FONT=" + dir / "fonts", "", "HOTBONE_FONT="},
       {"HOTBONE_FONT=" + dir / "missing.ttf", "", "HOTBONE_FONT="},
       {"HOTBONE_AD_THREADED=yes", "", "HOTBONE_AD_THREADED must be"},
+      {"HOTBONE_VPN_DIALOG_CONNECTS=2", "", "HOTBONE_VPN_DIALOG_CONNECTS must be"},
       {"HOTBONE_AD_FILL=-1", "", "HOTBONE_AD_FILL must be"},
       {"HOTBONE_AD_BANNER_UNIT=0123", "", "the banner ad unit 0\u2026 (4 characters)"},
       {"", "{not json", "services.json cannot be read"},

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidProxy.h"
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/trace/Log.h"
 
@@ -158,6 +162,71 @@ TEST_F(AndroidBridgeTest, ObjectsLiveWhileReferencedAndReleasedHandlesAreRefused
   { AndroidResult dropped = bridge->CallStatic(echoClass, AndroidName("make")); }
   EXPECT_EQ(bridge->liveObjects(), base + 1);
   EXPECT_EQ(bridge->GetStaticField(echoClass, AndroidName("count")).value().asInt(), 4);
+}
+
+// Library threads hold, call and let go of objects at once, and all stumble on the same
+// released handle: each call reaches its own object in order, the table ends as it began, and
+// the misuse is logged once, from whichever thread came first.
+TEST_F(AndroidBridgeTest, ThreadsHoldCallAndReleaseAtOnceAndAMisuseIsLoggedOnce) {
+  struct Counter final : AndroidProxy {
+    explicit Counter(std::atomic<int>* alive)
+        : AndroidProxy("com.hotbone.test.Counter"), alive(alive) {
+      ++*alive;
+    }
+    ~Counter() override { --*alive; }
+    std::optional<AndroidResult> Invoke(AndroidName, AndroidArgs args) override {
+      values.push_back(args[0].asInt());
+      return AndroidResult::Plain(AndroidValue::Int(args[0].asInt() + 1));
+    }
+    std::atomic<int>* alive;
+    std::vector<int> values;  // one thread calls each counter
+  };
+  const size_t base = bridge->liveObjects();
+  AndroidObject stale;
+  {
+    AndroidRef gone = bridge->NewObject(echoClass);
+    stale = gone.get();
+  }
+  Log::ClearRecent();
+  constexpr int kThreads = 6;
+  constexpr int kCalls = 500;
+  std::atomic<int> alive{0};
+  std::atomic<int> wrongAnswers{0};
+  std::vector<Counter*> counters(kThreads);
+  std::vector<AndroidRef> refs(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    auto counter = std::make_shared<Counter>(&alive);
+    counters[t] = counter.get();
+    refs[t] = bridge->NewProxy(std::move(counter));
+  }
+  const AndroidName onValue("onValue"), misused("misused");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kCalls; ++i) {
+        AndroidRef held = bridge->Hold(refs[t].get());
+        const AndroidValue arg[] = {AndroidValue::Int(i)};
+        if (bridge->Call(held.get(), onValue, arg).value().asInt() != i + 1) ++wrongAnswers;
+        // A slot taken and freed meanwhile.
+        AndroidRef scratch = bridge->NewProxy(std::make_shared<Counter>(&alive));
+        if (i % 50 == 0) bridge->Call(stale, misused, arg);
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(wrongAnswers.load(), 0);
+  for (int t = 0; t < kThreads; ++t) {
+    std::vector<int> expected(kCalls);
+    for (int i = 0; i < kCalls; ++i) expected[i] = i;
+    EXPECT_EQ(counters[t]->values, expected) << "thread " << t;
+  }
+  refs.clear();
+  EXPECT_EQ(alive.load(), 0);
+  EXPECT_EQ(bridge->liveObjects(), base);
+  const std::vector<std::string> lines = Log::Recent();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Android bridge: \"misused\" used on a released object"),
+            1);
 }
 
 TEST_F(AndroidBridgeTest, UnknownClassesAndMembersAreLoggedOnceAndDoNothing) {

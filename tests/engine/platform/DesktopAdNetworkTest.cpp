@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -283,6 +286,68 @@ TEST_F(DesktopAdNetworkTest, EventsCanArriveOnTheNetworksOwnThread) {
   EXPECT_EQ(recorder.Take(), (Lines{"initialized", "interstitial loaded"}));
   ASSERT_EQ(recorder.threads.size(), 2u);
   for (std::thread::id id : recorder.threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// Events keep arriving on the network's thread while a listener is removed, and then goes at
+// once, as the game's advertising component does when its scene is torn down: once Remove has
+// returned the listener is called no more, and the listener that stays gets every event, in
+// order.
+TEST_F(DesktopAdNetworkTest, AListenerRemovedWhileEventsAreOnTheirWayIsNeverCalledAgain) {
+  DesktopAdNetworkConfig config;
+  config.initDelay = 0;
+  config.loadDelay = 0;
+  config.delivery = Delivery::OwnThread;
+  Make(config);
+  network->SetSdkKey("key");
+  network->InitializeSdk();
+  At(0);
+  network->DrainEvents();
+  ASSERT_EQ(recorder.Take(), Lines{"initialized"});
+  std::atomic<bool> removed{false};
+  std::atomic<int> lateCalls{0};
+  struct Leaving final : AdNetworkListener {
+    Leaving(std::atomic<bool>* r, std::atomic<int>* late) : removed(r), lateCalls(late) {}
+    void OnAdLoaded(AdFormat, std::string_view) override {
+      if (removed->load()) ++*lateCalls;
+    }
+    std::atomic<bool>* removed;
+    std::atomic<int>* lateCalls;
+  };
+  // Called before the leaving one and slow, so that the removal comes while an event is
+  // being handed round.
+  struct Slow final : AdNetworkListener {
+    void OnAdLoaded(AdFormat, std::string_view) override {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  } slow;
+  network->AddListener(&slow);
+  auto leaving = std::make_unique<Leaving>(&removed, &lateCalls);
+  network->AddListener(leaving.get());
+  constexpr int kRounds = 200;
+  double t = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    // A load answered at the next pump, and shown, so that the unit can load again.
+    network->LoadInterstitial("i");
+    At(t += 0.01);
+    if (round == kRounds / 2) {
+      network->RemoveListener(leaving.get());
+      removed = true;
+      leaving.reset();  // gone at once, with events still queued for the thread
+    }
+    network->ShowInterstitial("i", "p");
+    At(t += 0.01);
+    At(t += 10);  // past the countdown: a headless network closes it
+  }
+  network->DrainEvents();
+  network->RemoveListener(&slow);
+  EXPECT_EQ(lateCalls.load(), 0);
+  const Lines lines = recorder.Take();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(3 * kRounds));
+  for (int round = 0; round < kRounds; ++round) {
+    EXPECT_EQ(lines[3 * round], "interstitial loaded") << round;
+    EXPECT_EQ(lines[3 * round + 1], "interstitial displayed") << round;
+    EXPECT_EQ(lines[3 * round + 2], "interstitial hidden") << round;
+  }
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(RendererTest, SwapByPathSharesTheCachedMaterialAndKeepsTheOldOneOnFailure
     EXPECT_EQ(a->material.get(), blue) << c.path;
     EXPECT_EQ(a->materialPath(), "Material/blue") << c.path;
     ASSERT_FALSE(Log::Recent().empty());
-    const std::string& line = Log::Recent().back();
+    const std::string line = Log::Recent().back();
     std::string expected =
         std::string("renderer of object \"Player/Body\": material \"") + c.path + "\": " + c.why;
     EXPECT_EQ(line.rfind(expected, 0), 0u) << line;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <thread>
 
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"
@@ -53,4 +58,66 @@ TEST(Trace, ReportsAFailedWriteUntilTheNextOpen) {
   std::fclose(f);
   EXPECT_STREQ(line, "{\"frame\":0,\"time\":0,\"kind\":\"b\",\"n\":2}\n");
   std::remove(path.c_str());
+}
+
+// A worker thread logs and records while the owner records frame after frame, as a stand-in's
+// thread may during a match: every line arrives whole and once, each thread's lines keep their
+// order, and the worker's lines carry the owner's frame (the worker never reads the clock).
+TEST(Trace, LinesFromAnotherThreadArriveWholeOnceAndInOrderStampedByTheOwner) {
+  Trace& t = Trace::Global();
+  Log::SetQuiet(true);
+  Time time;
+  t.SetTime(&time);
+  t.Capture();
+  constexpr int kEach = 3000;
+  std::atomic<bool> started{false}, done{false};
+  std::thread worker([&] {
+    started = true;
+    for (int i = 0; i < kEach; ++i) {
+      if (i % 2 == 1) {
+        Log::Info("worker " + std::to_string(i));
+      } else {
+        t.Record("worker").Int("i", i);
+      }
+    }
+    done = true;
+  });
+  while (!started.load()) std::this_thread::yield();
+  // The owner keeps recording for as long as the worker does.
+  int owned = 0;
+  for (; !done.load() || owned < kEach; ++owned) {
+    time.BeginFrame(Time::kHeadlessDelta);
+    t.Record("owner").Int("i", owned);
+  }
+  worker.join();
+  ASSERT_TRUE(t.Flush());  // writes what the worker handed over since the owner's last line
+
+  int nextOwner = 0, nextWorker = 0;
+  double lastFrame = 0;
+  for (const std::string& line : t.captured()) {
+    const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << "not a whole line: " << line;
+    const double frame = r.at("frame").get<double>();
+    EXPECT_GE(frame, lastFrame) << "written out of the owner's order: " << line;
+    lastFrame = frame;
+    const std::string kind = r.at("kind").get<std::string>();
+    if (kind == "owner") {
+      ASSERT_EQ(r.at("i").get<int>(), nextOwner) << line;
+      EXPECT_EQ(frame, nextOwner + 1) << line;
+      ++nextOwner;
+    } else if (kind == "worker") {
+      ASSERT_EQ(r.at("i").get<int>(), nextWorker) << line;
+      ++nextWorker;
+    } else {
+      ASSERT_EQ(kind, "log") << line;
+      ASSERT_EQ(r.at("text").get<std::string>(), "worker " + std::to_string(nextWorker)) << line;
+      ++nextWorker;
+    }
+  }
+  EXPECT_EQ(nextOwner, owned);
+  EXPECT_EQ(nextWorker, kEach);
+  EXPECT_EQ(t.captured().size(), static_cast<size_t>(owned + kEach));
+  EXPECT_TRUE(Log::Contains("worker " + std::to_string(kEach - 1)));
+  t.Close();
+  t.SetTime(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -190,6 +191,79 @@ TEST_F(LoomTest, EightProducerThreadsHandOverEveryActionExactlyOnce) {
     EXPECT_EQ(delayed, (kEach + 6) / 7);
     EXPECT_TRUE(std::is_sorted(immediate.begin(), immediate.end())) << "thread " << t;
   }
+}
+
+// Threads keep queueing while the game runs, goes and a new run starts, as a library's thread
+// may at the end of a run: each action runs at most once, on the main thread, in its poster's
+// order; none queued for the old run runs after it is gone (not in the new one either); and
+// every action that never ran is let go.
+TEST_F(LoomTest, ActionsQueuedWhileTheGameGoesRunOnceInOrderOrAreLetGoNeverLater) {
+  Loom::Initialize();
+  constexpr int kThreads = 4;
+  const std::thread::id mainId = std::this_thread::get_id();
+  // Counts the actions alive, queued or running: a copy made for the queue counts too.
+  struct Token {
+    std::atomic<int>* alive;
+    explicit Token(std::atomic<int>* a) : alive(a) { ++*alive; }
+    Token(const Token& o) : alive(o.alive) { ++*alive; }
+    ~Token() { --*alive; }
+  };
+  std::atomic<int> alive{0};
+  std::atomic<int> offMain{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::vector<int>> ran(kThreads);
+  std::vector<std::thread> producers;
+  for (int t = 0; t < kThreads; ++t) {
+    producers.emplace_back([&, t] {
+      for (int i = 0; !stop.load(); ++i) {
+        auto action = [&, t, i, token = std::make_shared<Token>(&alive)] {
+          if (std::this_thread::get_id() != mainId) ++offMain;
+          ran[t].push_back(i);
+        };
+        if (i % 5 == 0) {
+          Loom::QueueOnMainThread(action, 0.01f);
+        } else {
+          Loom::QueueOnMainThread(action);
+        }
+        if (i % 64 == 0) std::this_thread::yield();
+      }
+    });
+  }
+  auto total = [&] {
+    size_t n = 0;
+    for (const auto& r : ran) n += r.size();
+    return n;
+  };
+  // Until the producers are well under way (a frame takes far less than a thread's start).
+  while (total() < 1000) Frame();
+  for (int frames = 0; frames < 10; ++frames) Frame();
+  const size_t ranInOldRun = total();
+  world.reset();  // the run ends with actions still queued and more coming
+  world = std::make_unique<engine::World>();
+  world->MakeCurrent();
+  for (int frames = 0; frames < 10; ++frames) Frame();
+  EXPECT_EQ(total(), ranInOldRun) << "nothing runs once the old run is gone";
+  Loom::Initialize();  // the new run's queue, made on the main thread
+  while (total() < ranInOldRun + 1000) Frame();
+  stop = true;
+  for (std::thread& p : producers) p.join();
+  for (int frames = 0; frames < 5; ++frames) Frame();
+
+  EXPECT_EQ(offMain.load(), 0);
+  for (int t = 0; t < kThreads; ++t) {
+    // The 0.01 s delay keeps a delayed action behind its poster's later immediate ones, so
+    // order is checked among each kind.
+    std::vector<int> immediate, delayed;
+    for (int v : ran[t]) (v % 5 == 0 ? delayed : immediate).push_back(v);
+    EXPECT_TRUE(std::adjacent_find(immediate.begin(), immediate.end(), std::greater_equal<int>()) ==
+                immediate.end())
+        << "thread " << t << ": an immediate action ran twice or out of order";
+    EXPECT_TRUE(std::adjacent_find(delayed.begin(), delayed.end(), std::greater_equal<int>()) ==
+                delayed.end())
+        << "thread " << t << ": a delayed action ran twice or out of order";
+  }
+  world.reset();
+  EXPECT_EQ(alive.load(), 0) << "an action that never ran was kept";
 }
 
 TEST_F(LoomTest, RunAsyncRunsOnWorkersWithinTheLimitAndSwallowsFailures) {

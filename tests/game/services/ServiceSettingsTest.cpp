@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kVariables[] = {"HOTBONE_AD_SDK_KEY",        "HOTBONE_AD_INTERSTITIAL_UNIT",
                                       "HOTBONE_AD_REWARDED_UNIT",  "HOTBONE_AD_BANNER_UNIT",
                                       "HOTBONE_ATTRIBUTION_TOKEN", "HOTBONE_AD_FILL",
-                                      "HOTBONE_AD_THREADED"};
+                                      "HOTBONE_AD_THREADED",       "HOTBONE_VPN_DIALOG_CONNECTS"};
 
 class ServiceSettingsTest : public ::testing::Test {
  protected:
@@ -63,26 +63,31 @@ TEST_F(ServiceSettingsTest, TheFileIsReadAndTheEnvironmentWins) {
   Write(R"({"ads": {"sdkKey": ")" + std::string(86, 'k') +
         R"(", "interstitialUnit": "0123456789abcdef", "rewardedUnit": "fedcba9876543210",
         "bannerUnit": "00112233445566aa", "fill": 0.25, "threaded": true},
-        "attribution": {"appToken": "abc123def456"}})");
+        "attribution": {"appToken": "abc123def456"}, "vpn": {"dialogConnects": true}})");
   ServiceSettings s = ServiceSettings::Load(dir.string());
   EXPECT_TRUE(s.adsConfigured());
   EXPECT_EQ(s.rewardedUnit, "fedcba9876543210");
   EXPECT_EQ(s.attributionToken, "abc123def456");
   EXPECT_DOUBLE_EQ(s.adFill, 0.25);
   EXPECT_EQ(s.adThreaded, std::optional<bool>(true));
+  EXPECT_TRUE(s.vpnDialogConnects);
   EXPECT_TRUE(s.problems.empty()) << s.problems;
 
   ::setenv("HOTBONE_AD_REWARDED_UNIT", "aaaaaaaaaaaaaaaa", 1);
   ::setenv("HOTBONE_AD_THREADED", "0", 1);
+  ::setenv("HOTBONE_VPN_DIALOG_CONNECTS", "0", 1);
   s = ServiceSettings::Load(dir.string());
   EXPECT_EQ(s.rewardedUnit, "aaaaaaaaaaaaaaaa");
   EXPECT_EQ(s.adThreaded, std::optional<bool>(false));
+  EXPECT_FALSE(s.vpnDialogConnects);
 
   // Without a data directory only the environment counts.
+  ::setenv("HOTBONE_VPN_DIALOG_CONNECTS", "1", 1);
   s = ServiceSettings::Load("");
   EXPECT_FALSE(s.adsConfigured());
   EXPECT_EQ(s.rewardedUnit, "aaaaaaaaaaaaaaaa");
   EXPECT_EQ(s.adThreaded, std::optional<bool>(false));
+  EXPECT_TRUE(s.vpnDialogConnects);
 }
 
 TEST_F(ServiceSettingsTest, AMalformedIdentifierIsDroppedAndReportedWithoutShowingIt) {
@@ -127,6 +132,8 @@ TEST_F(ServiceSettingsTest, ABadFileOrFieldIsNamedAndTheRestStillLoads) {
       {"{\"ads\": {" + unit + ", \"threaded\": 1}}", "ads.threaded must be true or false", true},
       {"{\"ads\": {\"sdkKey\": 7, " + unit + "}}", "ads.sdkKey must be a string", true},
       {"{\"attribution\": []}", "attribution must be an object", false},
+      {"{\"ads\": {" + unit + "}, \"vpn\": {\"dialogConnects\": \"yes\"}}",
+       "vpn.dialogConnects must be true or false", true},
   };
   for (const auto& c : cases) {
     Write(c.json);

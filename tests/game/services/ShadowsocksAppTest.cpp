@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -134,6 +136,49 @@ TEST_F(ShadowsocksAppTest, TheDemoScreenShowsStateAndTrafficFromTheLibrarysThrea
   EXPECT_EQ(traffic->text, "300\n400\n10/s\n20/s\n");
   demo->onButtonClick();
   EXPECT_EQ(vpn()->Count("toggle"), 1);
+}
+
+// The library keeps reporting from its own thread while the game runs and then goes, without
+// waiting for the reports on their way: each report that reaches the game is one toast, on the
+// main thread, in the order reported, and none lands once the game is gone.
+TEST_F(ShadowsocksAppTest, ReportsWhileTheGameGoesBecomeToastsInOrderAndNoneAfter) {
+  ShadowsocksApp::init();
+  Frame();
+  std::atomic<bool> stop{false};
+  std::atomic<int> reported{0};
+  std::thread library([&] {
+    // States 2 and up, past "connected"'s reload: what matters here is the hand-over.
+    for (int state = 5; !stop.load(); ++state) {
+      vpn()->ReportState(state);
+      ++reported;
+      if (state % 32 == 0) std::this_thread::yield();
+    }
+  });
+  while (reported.load() < 100) Frame();
+  for (int frames = 0; frames < 20; ++frames) Frame();
+  eng.reset();  // reports still on their way
+  ShadowsocksApp::Unbind();
+  const int shownBeforeTheEnd = vpn()->toastCount();
+  // A new run that has not made its queue yet: nothing of the old one arrives.
+  eng = std::make_unique<engine::Engine>();
+  eng->world().SetWallClock(&clock);
+  for (int frames = 0; frames < 10; ++frames) Frame();
+  stop = true;
+  library.join();
+  vpn()->Drain();
+  Frame();
+
+  EXPECT_GT(shownBeforeTheEnd, 0);
+  const Strings toasts = vpn()->toasts();
+  EXPECT_EQ(static_cast<int>(toasts.size()), shownBeforeTheEnd);
+  int last = 4;
+  for (const std::string& toast : toasts) {
+    const std::string prefix = "Quarn state changed ";
+    ASSERT_EQ(toast.rfind(prefix, 0), 0u) << toast;
+    const int state = std::stoi(toast.substr(prefix.size()));
+    EXPECT_EQ(state, last + 1) << "a report was lost, repeated or reordered";
+    last = state;
+  }
 }
 
 }  // namespace

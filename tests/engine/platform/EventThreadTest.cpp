@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/EventThread.h"
+
+using namespace engine;
+
+namespace {
+
+// Several threads post while another waits for the events so far, and the delivery thread
+// goes with events still queued, as a stand-in's does at the end of a run: every event runs
+// once, on the delivery thread, in its poster's order; a drain returns only once what was
+// posted before it has run; and nothing posted is lost when the thread goes.
+TEST(EventThreadTest, PostsFromManyThreadsRunOnceInOrderAndDrainWaitsForThem) {
+  constexpr int kPosters = 4;
+  constexpr int kEach = 3000;
+  std::vector<std::vector<int>> ran(kPosters);  // delivery thread only
+  std::atomic<int> onPoster{0};
+  std::atomic<int> drainedEarly{0};
+  std::atomic<int> total{0};
+  auto events = std::make_unique<EventThread>();
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    posters.emplace_back([&, p] {
+      const std::thread::id self = std::this_thread::get_id();
+      for (int i = 0; i < kEach; ++i) {
+        events->Post([&, p, i, self] {
+          if (std::this_thread::get_id() == self) ++onPoster;
+          ran[p].push_back(i);
+          ++total;
+        });
+        if (i % 500 == 0) {
+          // Everything this poster handed over so far has run once Drain returns.
+          std::atomic<bool> mine{false};
+          events->Post([&] { mine = true; });
+          events->Drain();
+          if (!mine.load()) ++drainedEarly;
+        }
+      }
+    });
+  }
+  for (std::thread& t : posters) t.join();
+  events.reset();  // joins after what is still queued
+  EXPECT_EQ(total.load(), kPosters * kEach);
+  EXPECT_EQ(onPoster.load(), 0);
+  EXPECT_EQ(drainedEarly.load(), 0);
+  for (int p = 0; p < kPosters; ++p) {
+    ASSERT_EQ(ran[p].size(), static_cast<size_t>(kEach)) << "poster " << p;
+    for (int i = 0; i < kEach; ++i) ASSERT_EQ(ran[p][i], i) << "poster " << p;
+  }
+}
+
+}  // namespace
