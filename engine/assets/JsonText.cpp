@@ -28,14 +28,16 @@ class Locator final : public nlohmann::json_sax<json> {
   bool parse_error(std::size_t position, const std::string& token,
                    const nlohmann::detail::exception& e) override {
     if (e.id == 406) {
-      for (const Frame& f : frames_) path.push_back(f.array ? std::to_string(f.index) : f.key);
+      for (const Frame& f : frames_) {
+        path.push_back(f.array ? JsonStep{{}, f.index, true} : JsonStep{f.key, 0, false});
+      }
       badToken = token;
       end = position;
     }
     return false;
   }
 
-  std::vector<std::string> path;
+  std::vector<JsonStep> path;
   std::string badToken;
   size_t end = 0;
 

@@ -155,6 +155,13 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
        "T.json: object \"R/D\": component Holder: field \"speed\": number out of range (1e400)"},
       {R"({"name":"R","position":[0,0,-1e400],"children":[{"name":"C","scale":[1e999,1,1]}]})",
        "T.json: object \"R\": field \"position\": element 2: number out of range (-1e400)"},
+      // Lists given as objects: the keys are fields, whatever they look like.
+      {R"({"name":"R","children":{"C":1e400}})",
+       "T.json: object \"R\": field \"children\": field \"C\": number out of range (1e400)"},
+      {R"({"name":"R","components":{"7":[1e400]}})",
+       "object \"R\": field \"components\": field \"7\": element 0: number out of range"},
+      {R"({"name":"R","children":[{"name":"C","children":{"99999999999999999999":1e400}}]})",
+       "object \"R/C\": field \"children\": field \"99999999999999999999\": number out of"},
       {R"({"name":"R","components":[{"type":"Holder","speed":1e39}]})",
        "object \"R\": component Holder: field \"speed\": number out of range for a float"},
       {R"({"name":"R","components":[{"type":"Holder","offset":[0,-3.5e38,0]}]})",
