@@ -246,11 +246,15 @@ void Include(const json& j, const std::string& where, const std::string& relPath
       Fail(where + ": field \"template\"", "template \"" + path + "\" holds itself");
   }
   gIncluding.push_back(path);
-  std::shared_ptr<const Prefab> nested = Resources::LoadPrefab(path);
+  std::shared_ptr<const Asset> asset = Resources::Load(path);
   gIncluding.pop_back();
-  if (!nested) {
+  if (!asset) {
     Fail(where + ": field \"template\"",
          "cannot load template \"" + path + "\" (" + Resources::lastError() + ")");
+  }
+  auto nested = std::dynamic_pointer_cast<const Prefab>(asset);
+  if (!nested) {
+    Fail(where + ": field \"template\"", "\"" + path + "\" is not an object template");
   }
   node = nested->root();
   std::function<void(PrefabNode&)> rescope = [&](PrefabNode& n) {

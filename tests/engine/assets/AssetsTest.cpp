@@ -271,6 +271,8 @@ TEST_F(AssetsTest, NodesBuiltFromTemplatesKeepTheirReferencesInsideEachCopy) {
        "object \"R/C\": component Holder: field \"other\": no object at path \"Nowhere\""},
       {"NotPath", R"({"name":"R","children":[{"name":"C","template":3}]})",
        "field \"template\": expected a resource path"},
+      {"NotTemplate", R"({"name":"R","children":[{"name":"C","template":"Material/red"}]})",
+       "field \"template\": \"Material/red\" is not an object template"},
   };
   for (const auto& c : bad) {
     std::ofstream(dir_ / (std::string(c.file) + ".json")) << c.text;
