@@ -1,5 +1,8 @@
 #include "engine/assets/JsonText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -69,6 +72,38 @@ std::string Message(const json::exception& e) {
   return close == std::string::npos ? what : what.substr(close + 2);
 }
 
+// The text with every number that a double cannot hold written as null, in one pass: a file
+// with many of them must not be parsed once per number.
+std::string BlankOverflows(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::string token;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    size_t end = i + 1;
+    if (c == '"') {
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      while (end < text.size() &&
+             ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == 'e' ||
+              text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
+        ++end;
+      }
+      token.assign(text.substr(i, end - i));
+      if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+        out += "null";
+        i = end;
+        continue;
+      }
+    }
+    out.append(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 JsonText JsonText::Parse(std::string_view input) {
@@ -98,8 +133,11 @@ JsonText JsonText::Parse(std::string_view input) {
         out.badNumber = where.path;
         out.error = "number out of range (" + where.badToken + ")";
       }
-      if (text.empty()) text = std::string(input);
-      text.replace(at, where.badToken.size(), "null");
+      if (text.empty()) {
+        text = BlankOverflows(input);  // the rest too: only the first is reported
+      } else {
+        text.replace(at, where.badToken.size(), "null");
+      }
     }
   }
 }
