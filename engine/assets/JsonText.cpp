@@ -72,6 +72,24 @@ std::string Message(const json::exception& e) {
   return close == std::string::npos ? what : what.substr(close + 2);
 }
 
+// Whether lists and objects nest deeper than `limit` anywhere in the text.
+bool NestsDeeperThan(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 // The text with every number that a double cannot hold written as null, in one pass: a file
 // with many of them must not be parsed once per number.
 std::string BlankOverflows(std::string_view text) {
@@ -108,6 +126,10 @@ std::string BlankOverflows(std::string_view text) {
 
 JsonText JsonText::Parse(std::string_view input) {
   JsonText out;
+  if (NestsDeeperThan(input, kMaxDepth)) {
+    out.error = "lists and objects nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return out;
+  }
   std::string text;  // a copy only once a number has to be blanked out
   for (;;) {
     std::string_view current = text.empty() ? input : std::string_view(text);

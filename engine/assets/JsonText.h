@@ -22,6 +22,10 @@ struct JsonStep {
 /// bad syntax: the document is still parsed (with null in its place) and `badNumber` locates
 /// it, so that loaders can name the object and field like for any other bad value.
 struct JsonText {
+  /// Far deeper than any designer file; the readers of parsed values recurse, and a deeper
+  /// document would run them out of stack. [Limit: lists and objects within each other]
+  static constexpr size_t kMaxDepth = 256;
+
   nlohmann::json value;
   /// Empty when the text parsed cleanly.
   std::string error;

@@ -9,6 +9,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -174,6 +175,22 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
     EXPECT_NE(error.find("T.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
   }
+}
+
+// A designer value nested n deep is held once, not once per level it is nested in: the cost of
+// parsing it grows with n, not with n squared.
+TEST_F(AssetsTest, DeeplyNestedValuesAreKeptOnce) {
+  auto allocationsFor = [this](size_t depth) {
+    std::string text = R"({"name":"R","components":[{"type":"Holder","count":)" +
+                       std::string(depth, '[') + std::string(depth, ']') + "}]}";
+    long before = hbtest::AllocationCount();
+    Error(text);  // a list is no whole number: refused, after the value has been read
+    return hbtest::AllocationCount() - before;
+  };
+  const long shallow = allocationsFor(50);
+  const long deep = allocationsFor(250);
+  // Five times as deep: about five times the allocations, where a copy per level gives 25.
+  EXPECT_LT(deep, 8 * shallow) << shallow << " then " << deep;
 }
 
 TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {

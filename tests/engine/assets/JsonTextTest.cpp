@@ -37,5 +37,21 @@ TEST(JsonTextTest, SyntaxErrorsAfterABadNumberAreStillSyntaxErrors) {
   EXPECT_TRUE(parsed.badNumber.empty());
 }
 
+TEST(JsonTextTest, NestingIsRefusedBeyondTheLimitOnly) {
+  const size_t limit = JsonText::kMaxDepth;
+  auto nested = [](size_t depth, char open, char close) {
+    return std::string(depth, open) + std::string(depth, close);
+  };
+  EXPECT_TRUE(JsonText::Parse(nested(limit, '[', ']')).ok());
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(JsonText::Parse("[\"" + nested(limit + 1, '[', ']') + "\\\"\"]").ok());
+  for (const std::string& text : {nested(limit + 1, '[', ']'), nested(limit + 1, '[', ' '),
+                                  "{\"a\":" + nested(limit, '[', ']') + "}"}) {
+    JsonText parsed = JsonText::Parse(text);
+    EXPECT_EQ(parsed.error, "lists and objects nested deeper than 256 levels");
+    EXPECT_TRUE(parsed.badNumber.empty());
+  }
+}
+
 }  // namespace
 }  // namespace engine
