@@ -26,9 +26,16 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/prefs/MemoryPrefStore.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
+#include "game/core/EventUtil.h"
+#include "game/core/Game.h"
+#include "game/core/MainClient.h"
+#include "game/core/UIManager.h"
+#include "game/core/VornUser.h"
 
 namespace {
 
@@ -96,6 +103,29 @@ void ExpectNamedError(const std::string& error, const std::string& file) {
   std::abort();
 }
 
+// What the game keeps for the length of a run, made anew for each input and dropped after it
+// (as a run's start and end do), so that no input sees another's progress, listeners or level.
+class RunState {
+ public:
+  RunState() {
+    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    Reset();
+  }
+  ~RunState() {
+    Reset();
+    engine::Prefs::Set(nullptr);
+  }
+
+ private:
+  static void Reset() {
+    EventUtil::Clear();
+    MainClient::ResetApplicationQuit();
+    UIManager::ResetApplicationQuit();
+    VornUser::ResetApplicationQuit();
+    Game::ins()->Dispose();
+  }
+};
+
 void LoadResource(std::string_view text, bool scene) {
   Sandbox& box = Sandbox::Get();
   Write(box.inputFile, text);
@@ -111,6 +141,7 @@ void LoadResource(std::string_view text, bool scene) {
     Tell("loaded", "an asset");
     return;
   }
+  RunState run;
   engine::Engine engine;
   if (scene) {
     prefab->InstantiateScene(engine.world());
@@ -119,6 +150,8 @@ void LoadResource(std::string_view text, bool scene) {
   }
   for (int i = 0; i < kFrames; ++i) engine.Step();
   Tell("built", std::to_string(engine.world().objectCount()) + " objects");
+  engine.Quit();
+  engine.Step();  // the destruction the quit asked for
 }
 
 void LoadController(std::string_view text) {

@@ -25,11 +25,12 @@ status=0
 "$fuzzer" "${options[@]}" -max_total_time="$seconds" "$found" fuzz/corpus fuzz/regressions ||
   status=$?
 
-# Keep one input per feature: the kept corpus stays small however long the run was.
+# Keep the fewest inputs that reach every edge reached (edges, not hit counts: those would keep
+# thousands), so the kept corpus stays small however long the run was.
 merged=build-fuzz/merged
 rm -rf "$merged"
 mkdir -p "$merged"
-"$fuzzer" -merge=1 -timeout=5 -rss_limit_mb=2048 "$merged" fuzz/corpus "$found"
+"$fuzzer" -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 "$merged" fuzz/corpus "$found"
 rm -rf fuzz/corpus
 mv "$merged" fuzz/corpus
 echo "corpus: $(find fuzz/corpus -type f | wc -l) files, $(du -sh fuzz/corpus | cut -f1)"
