@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr int kRepeats = 2;
 // What the later rounds may add to the first one's resident memory: allocator slack, not one
 // more copy of anything. [Units: KiB]
-constexpr long kMaxGrowthKiB = 16 * 1024;
+constexpr long kMaxGrowthKiB = 4 * 1024;
 
 long ResidentKiB() {
   long pages = 0, resident = 0;
