@@ -93,6 +93,19 @@ bool OnlyFields(const json& e, std::initializer_list<const char*> allowed, std::
 
 constexpr int64_t kMaxScreen = 16384;
 
+// Where a bad value sits, in the words of the other errors: "event 3: field \"x\": ", or
+// "field \"screen\": element 0: " for a recording's setting.
+std::string Where(const std::vector<engine::JsonStep>& at) {
+  std::string where;
+  size_t i = 0;
+  // A recording keeps its events in the list "events"; its other members are settings.
+  if (at.size() > 1 && !at[0].inList && at[0].key == "events" && at[1].inList) ++i;
+  if (i < at.size() && at[i].inList) where += "event " + at[i++].text() + ": ";
+  if (i < at.size()) where += "field \"" + at[i++].text() + "\": ";
+  for (; i < at.size(); ++i) where += "element " + at[i].text() + ": ";
+  return where;
+}
+
 // One event into `source` (or `controls`); false with `error` naming the field.
 bool AddEvent(const json& e, engine::ScriptedPointerSource& source,
               std::vector<InputScriptSettings::Control>& controls, std::string& error) {
@@ -249,11 +262,7 @@ std::unique_ptr<engine::ScriptedPointerSource> LoadInputScript(const std::string
   if (!ReadScript(path, text, error)) return nullptr;
   engine::JsonText parsed = engine::JsonText::Parse(text);
   if (!parsed.ok()) {
-    error = path + ": ";
-    const auto& at = parsed.badNumber;
-    if (at.size() >= 1) error += "event " + at[0] + ": ";
-    if (at.size() >= 2) error += "field \"" + at[1] + "\": ";
-    error += parsed.error;
+    error = path + ": " + Where(parsed.badNumber) + parsed.error;
     return nullptr;
   }
   InputScriptSettings read;

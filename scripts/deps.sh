@@ -5,6 +5,11 @@ packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
   librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libsdl2-dev libgl-dev
   libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
   xdotool)
+# `scripts/deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime. The
+# normal build stays on g++.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -326,9 +326,10 @@ AnimatorControllerResult AnimatorController::Parse(std::string_view text,
   JsonText parsed = JsonText::Parse(text);
   if (!parsed.ok()) {
     std::string where;
-    for (const std::string& part : parsed.badNumber) {
-      bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
-      where = index ? Index(where, std::stoul(part)) : where.empty() ? part : where + "." + part;
+    for (const JsonStep& step : parsed.badNumber) {
+      where = step.inList     ? Index(where, step.index)
+              : where.empty() ? step.key
+                              : where + "." + step.key;
     }
     result.error =
         std::string(sourceName) + ": " + (where.empty() ? "" : where + ": ") + parsed.error;

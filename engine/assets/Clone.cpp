@@ -40,10 +40,11 @@ class TreeCopier {
     map_.Add(&original, copy);
 
     for (const auto& c : original.components()) {
-      const ComponentType* type = TypeRegistry::Global().Find(std::type_index(typeid(*c)));
+      const Component& component = *c;
+      const ComponentType* type = TypeRegistry::Global().Find(std::type_index(typeid(component)));
       if (!type) {
         Log::Warn("clone of object \"" + *where + "\": component of unregistered type " +
-                  typeid(*c).name() + " left out");
+                  typeid(component).name() + " left out");
         map_.Add(c.get(), nullptr);
         continue;
       }

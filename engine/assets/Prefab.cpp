@@ -186,21 +186,26 @@ Vec3 GetVec3(const json& j, const char* key, const std::string& where, Vec3 fall
 
 // Names the template object, component and field that hold the value at `path` (keys and list
 // indices from the root), in the words every other content error uses.
-std::string Locate(const json& root, const std::vector<std::string>& path) {
+std::string Locate(const json& root, const std::vector<JsonStep>& path) {
   auto nameOf = [](const json& j) {
     auto it = j.find("name");
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string("?");
   };
-  auto element = [](const json& j, const std::string& key, const std::string& index) {
+  // The element `step` of the list `key` of `j`, or none (`key` may hold an object instead).
+  auto element = [](const json& j, const std::string& key, const JsonStep& step) -> const json* {
     auto it = j.find(key);
-    size_t i = std::stoul(index);
-    return it != j.end() && it->is_array() && i < it->size() ? &(*it)[i] : nullptr;
+    if (!step.inList || it == j.end() || !it->is_array() || step.index >= it->size())
+      return nullptr;
+    return &(*it)[step.index];
+  };
+  auto member = [&path](size_t i, const char* key) {
+    return i + 1 < path.size() && !path[i].inList && path[i].key == key;
   };
   if (!root.is_object()) return "root";
   const json* node = &root;
   std::string objectPath = nameOf(root);
   size_t i = 0;
-  while (i + 1 < path.size() && path[i] == "children") {
+  while (member(i, "children")) {
     const json* child = element(*node, "children", path[i + 1]);
     if (!child || !child->is_object()) break;
     node = child;
@@ -209,15 +214,15 @@ std::string Locate(const json& root, const std::vector<std::string>& path) {
     i += 2;
   }
   std::string where = "object \"" + objectPath + "\"";
-  if (i + 1 < path.size() && path[i] == "components") {
+  if (member(i, "components") && path[i + 1].inList) {
     const json* c = element(*node, "components", path[i + 1]);
     auto type = c && c->is_object() ? c->find("type") : json::const_iterator();
     bool named = c && c->is_object() && type != c->end() && type->is_string();
-    where += ": component " + (named ? type->get<std::string>() : "#" + path[i + 1]);
+    where += ": component " + (named ? type->get<std::string>() : "#" + path[i + 1].text());
     i += 2;
   }
-  if (i < path.size()) where += ": field \"" + path[i++] + "\"";
-  for (; i < path.size(); ++i) where += ": element " + path[i];
+  if (i < path.size()) where += ": field \"" + path[i++].text() + "\"";
+  for (; i < path.size(); ++i) where += path[i].below();
   return where;
 }
 
@@ -241,11 +246,15 @@ void Include(const json& j, const std::string& where, const std::string& relPath
       Fail(where + ": field \"template\"", "template \"" + path + "\" holds itself");
   }
   gIncluding.push_back(path);
-  std::shared_ptr<const Prefab> nested = Resources::LoadPrefab(path);
+  std::shared_ptr<const Asset> asset = Resources::Load(path);
   gIncluding.pop_back();
-  if (!nested) {
+  if (!asset) {
     Fail(where + ": field \"template\"",
          "cannot load template \"" + path + "\" (" + Resources::lastError() + ")");
+  }
+  auto nested = std::dynamic_pointer_cast<const Prefab>(asset);
+  if (!nested) {
+    Fail(where + ": field \"template\"", "\"" + path + "\" is not an object template");
   }
   node = nested->root();
   std::function<void(PrefabNode&)> rescope = [&](PrefabNode& n) {

@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 
 constexpr Color kDark{0.08f, 0.07f, 0.07f, 1.0f};
-constexpr Color kEye{0.98f, 0.98f, 0.98f, 1.0f};
 
 // Humanoid joints: 0 hips, 1 spine, 2 head, 3/4 left arm, 5/6 right arm, 7/8 left leg,
 // 9/10 right leg. Radii are in limb radii, so a template's limbRadius scales the whole build.

@@ -17,7 +17,8 @@ namespace {
 // component; the layout asks this of every object every frame.
 RectTransform* RectOf(const GameObject* go) {
   for (const auto& c : go->components()) {
-    if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    const Component& component = *c;
+    if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
   }
   return nullptr;
 }

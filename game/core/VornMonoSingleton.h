@@ -14,9 +14,17 @@ class VornMonoSingleton : public engine::Component, public ISingleton {
  public:
   /// The component, or none once the application has begun to quit.
   static T* ins() {
-    std::lock_guard<std::mutex> lock(mLock());
-    if (!mInstance && !mApplicationQuit) mInstance = MonoSingletonCreator::CreateMonoSingleton<T>();
-    return mInstance.get();
+    std::lock_guard<std::recursive_mutex> lock(mLock());
+    if (mInstance || mApplicationQuit) return mInstance.get();
+    // A creation hook of the new component may ask for it again (MainClient's reads the stored
+    // progress, whose keys carry its project name): it is in the scene by then, so that call
+    // gets it as it is, without making or initialising a second one.
+    if (mCreating) return engine::World::current()->FindObjectOfType<T>(true);
+    mCreating = true;
+    T* made = MonoSingletonCreator::CreateMonoSingleton<T>();
+    mCreating = false;
+    mInstance = made;
+    return made;
   }
   static bool IsApplicationQuit() { return mApplicationQuit; }
   /// A new run in the same process (tests) starts before any quit.
@@ -49,10 +57,11 @@ class VornMonoSingleton : public engine::Component, public ISingleton {
   VornMonoSingleton() = default;
 
  private:
-  static std::mutex& mLock() {
-    static std::mutex lock;
+  static std::recursive_mutex& mLock() {
+    static std::recursive_mutex lock;
     return lock;
   }
   static inline engine::Ref<T> mInstance;
   static inline bool mApplicationQuit = false;
+  static inline bool mCreating = false;  // under mLock
 };

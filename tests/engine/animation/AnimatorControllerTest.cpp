@@ -74,6 +74,10 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
       {R"("time": 0.2)", R"("time": 1e400)", "states[1].events[0].time", "number out of range"},
       {R"("amplitude": 5)", R"("amplitude": 1e39)", "states[0].channels[0].sine.amplitude",
        "number out of range for a float"},
+      // Keys that are digits are still keys, however long.
+      {R"("triggers")", R"("floats": {"7": 1e400}, "triggers")", "floats.7", "number out of range"},
+      {R"("triggers")", R"("floats": {"99999999999999999999": 1e400}, "triggers")",
+       "floats.99999999999999999999", "number out of range"},
   };
   for (const Case& c : cases) {
     auto r = AnimatorController::Parse(Replace(kValid, c.from, c.to), "Animator/Test.json");

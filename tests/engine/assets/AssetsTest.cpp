@@ -10,6 +10,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -156,6 +157,13 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
        "T.json: object \"R/D\": component Holder: field \"speed\": number out of range (1e400)"},
       {R"({"name":"R","position":[0,0,-1e400],"children":[{"name":"C","scale":[1e999,1,1]}]})",
        "T.json: object \"R\": field \"position\": element 2: number out of range (-1e400)"},
+      // Lists given as objects: the keys are fields, whatever they look like.
+      {R"({"name":"R","children":{"C":1e400}})",
+       "T.json: object \"R\": field \"children\": field \"C\": number out of range (1e400)"},
+      {R"({"name":"R","components":{"7":[1e400]}})",
+       "object \"R\": field \"components\": field \"7\": element 0: number out of range"},
+      {R"({"name":"R","children":[{"name":"C","children":{"99999999999999999999":1e400}}]})",
+       "object \"R/C\": field \"children\": field \"99999999999999999999\": number out of"},
       {R"({"name":"R","components":[{"type":"Holder","speed":1e39}]})",
        "object \"R\": component Holder: field \"speed\": number out of range for a float"},
       {R"({"name":"R","components":[{"type":"Holder","offset":[0,-3.5e38,0]}]})",
@@ -168,6 +176,22 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
     EXPECT_NE(error.find("T.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
   }
+}
+
+// A designer value nested n deep is held once, not once per level it is nested in: the cost of
+// parsing it grows with n, not with n squared.
+TEST_F(AssetsTest, DeeplyNestedValuesAreKeptOnce) {
+  auto allocationsFor = [this](size_t depth) {
+    std::string text = R"({"name":"R","components":[{"type":"Holder","count":)" +
+                       std::string(depth, '[') + std::string(depth, ']') + "}]}";
+    long before = hbtest::AllocationCount();
+    Error(text);  // a list is no whole number: refused, after the value has been read
+    return hbtest::AllocationCount() - before;
+  };
+  const long shallow = allocationsFor(50);
+  const long deep = allocationsFor(250);
+  // Five times as deep: about five times the allocations, where a copy per level gives 25.
+  EXPECT_LT(deep, 8 * shallow) << shallow << " then " << deep;
 }
 
 TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
@@ -276,6 +300,8 @@ TEST_F(AssetsTest, NodesBuiltFromTemplatesKeepTheirReferencesInsideEachCopy) {
        "object \"R/C\": component Holder: field \"other\": no object at path \"Nowhere\""},
       {"NotPath", R"({"name":"R","children":[{"name":"C","template":3}]})",
        "field \"template\": expected a resource path"},
+      {"NotTemplate", R"({"name":"R","children":[{"name":"C","template":"Material/red"}]})",
+       "field \"template\": \"Material/red\" is not an object template"},
   };
   for (const auto& c : bad) {
     std::ofstream(dir_ / (std::string(c.file) + ".json")) << c.text;

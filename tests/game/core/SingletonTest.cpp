@@ -29,6 +29,16 @@ class Service : public VornMonoSingleton<Service> {
   int inits = 0;
 };
 
+// Asks for itself while it is being made, as MainClient's creation hook does through the
+// stored progress, whose keys carry the project name.
+class SelfAsking : public VornMonoSingleton<SelfAsking> {
+ public:
+  void Awake() override { seenInAwake = ins(); }
+  void OnSingletonInit() override { ++inits; }
+  SelfAsking* seenInAwake = nullptr;
+  int inits = 0;
+};
+
 class Pathed : public VornMonoSingleton<Pathed> {
  public:
   static constexpr MonoSingletonPath kMonoSingletonPath{"A/B"};
@@ -39,6 +49,7 @@ class MonoSingletonTest : public ::testing::Test {
   void SetUp() override {
     Service::ResetApplicationQuit();
     Pathed::ResetApplicationQuit();
+    SelfAsking::ResetApplicationQuit();
   }
   void TearDown() override { MonoSingletonCreator::IsUnitTestMode = false; }
   engine::World world;
@@ -100,6 +111,15 @@ TEST_F(MonoSingletonTest, CreatesOnePersistentObjectNamedLikeTheClass) {
   world.Step();
   Service* again = Service::ins();
   ASSERT_NE(again, nullptr);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(MonoSingletonTest, CreationHookThatAsksForTheInstanceGetsTheOneBeingMade) {
+  SelfAsking* s = SelfAsking::ins();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->seenInAwake, s);
+  EXPECT_EQ(SelfAsking::ins(), s);
+  EXPECT_EQ(s->inits, 1);
   EXPECT_EQ(world.objectCount(), 1u);
 }
 
