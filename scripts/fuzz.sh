@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 jobs=${FUZZ_JOBS:-1}
+[[ $seconds =~ ^[1-9][0-9]*$ && $jobs =~ ^[1-9][0-9]*$ ]] ||
+  { echo "usage: [FUZZ_JOBS=N] scripts/fuzz.sh [SECONDS] (whole numbers of 1 or more)" >&2; exit 2; }
 scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOTBONE_FUZZ=ON \
   -DHOTBONE_TESTS=OFF -DHOTBONE_BENCH=OFF >/dev/null

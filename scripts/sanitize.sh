@@ -12,6 +12,9 @@ cd "$(dirname "$0")/.."
 levels=${1:-1000}
 seed=${2:-3}
 tsan_levels=${3:-20}
+for n in "$levels" "$seed" "$tsan_levels"; do
+  [[ $n =~ ^[0-9]+$ ]] || { echo "usage: scripts/sanitize.sh [LEVELS] [SEED] [TSAN_LEVELS] (whole numbers)" >&2; exit 2; }
+done
 jobs=${JOBS:-$(nproc)}
 work=$(mktemp -d /tmp/hotbone_sanitize.XXXXXX)
 trap 'rm -rf "$work"' EXIT

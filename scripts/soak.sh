@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-1000}
 seed=${2:-3}
+for n in "$levels" "$seed"; do
+  [[ $n =~ ^[0-9]+$ ]] || { echo "usage: scripts/soak.sh [LEVELS] [SEED] (whole numbers)" >&2; exit 2; }
+done
 trace=$(mktemp /tmp/hotbone_soak.XXXXXX)
 trap 'rm -f "$trace"' EXIT
 start=$(date +%s.%N)
