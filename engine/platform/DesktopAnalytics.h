@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/platform/Analytics.h"
+#include "engine/trace/RecentList.h"
 
 namespace engine {
 
 /// The analytics SDK of desktop runs: every event is a trace line ({"kind":"analytics",...})
 /// and, when a directory is given, a JSON line appended to analytics.jsonl there (made
 /// readable by the user only). Events sent before Initialize are dropped, as the SDK drops
-/// them, with one warning. Keeps the lines it wrote, for tests.
+/// them, with one warning. Keeps the latest lines it wrote in memory, for tests.
 class DesktopAnalytics final : public Analytics {
  public:
   /// `directory` empty: no file.
@@ -28,8 +29,8 @@ class DesktopAnalytics final : public Analytics {
   void AdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view sdkName,
                std::string_view placement, NoAdReason reason) override;
 
-  /// The event lines so far, oldest first (as written to the file).
-  const std::vector<std::string>& lines() const { return lines_; }
+  /// The latest event lines, oldest first (as written to the file).
+  std::vector<std::string> lines() const { return lines_.ToVector(); }
 
  private:
   /// `fields` is the JSON text after the opening brace and before the closing one.
@@ -39,7 +40,7 @@ class DesktopAnalytics final : public Analytics {
   FILE* file_ = nullptr;
   bool initialized_ = false;
   bool warned_ = false;
-  std::vector<std::string> lines_;
+  RecentList<std::string> lines_{512};
 };
 
 }  // namespace engine

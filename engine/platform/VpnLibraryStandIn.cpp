@@ -64,7 +64,7 @@ bool VpnLibraryStandIn::AnswerDialog(bool connect) {
 
 int VpnLibraryStandIn::toastCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(toasts_.size());
+  return static_cast<int>(toasts_.total());
 }
 
 std::string VpnLibraryStandIn::lastToast() const {
@@ -136,7 +136,7 @@ std::optional<AndroidResult> VpnLibraryStandIn::Call(AndroidObject, AndroidName 
     } else if (!(none && (name == "testConnection" || name == "startConnectAidl"))) {
       return std::nullopt;
     }
-    calls_.emplace_back(name);
+    calls_.push_back(std::string(name));
   }
   if (name == "requestDialog") Trace::Global().Record("sdk").Str("sdk", "vpn").Str("event", name);
   if (connect) Connect(true);
@@ -214,7 +214,7 @@ bool VpnLibraryStandIn::hasConnectionListener() const {
 
 std::vector<std::string> VpnLibraryStandIn::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return calls_;
+  return calls_.ToVector();
 }
 
 int VpnLibraryStandIn::Count(std::string_view method) const {
@@ -224,7 +224,7 @@ int VpnLibraryStandIn::Count(std::string_view method) const {
 
 std::vector<std::string> VpnLibraryStandIn::toasts() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return toasts_;
+  return toasts_.ToVector();
 }
 
 }  // namespace engine

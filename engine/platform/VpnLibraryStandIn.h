@@ -8,6 +8,7 @@
 #include "engine/platform/AndroidRef.h"
 #include "engine/platform/AndroidStandIn.h"
 #include "engine/platform/EventThread.h"
+#include "engine/trace/RecentList.h"
 
 namespace engine {
 
@@ -65,7 +66,8 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   // What the game did.
   int stateListeners() const;
   bool hasConnectionListener() const;
-  /// Instance calls by name, in order ("requestDialog", "toggle", ...).
+  /// The latest instance calls by name, in order ("requestDialog", "toggle", ...), and how
+  /// many of them were to `method`; the latest toasts. A session keeps the last 512 of each.
   std::vector<std::string> calls() const;
   int Count(std::string_view method) const;
   std::vector<std::string> toasts() const;
@@ -88,8 +90,8 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   AndroidRef object_;
   std::vector<AndroidRef> stateListeners_;
   AndroidRef connectionListener_;
-  std::vector<std::string> calls_;
-  std::vector<std::string> toasts_;
+  RecentList<std::string> calls_{512};
+  RecentList<std::string> toasts_{512};
   EventThread thread_;  // last: joined before the rest goes
 };
 

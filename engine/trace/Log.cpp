@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/trace/RecentList.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ constexpr size_t kRecentLimit = 512;
 struct LogState {
   std::mutex mutex;
   bool quiet = false;
-  std::vector<std::string> recent;
+  RecentList<std::string> recent{kRecentLimit};
   long errors = 0;
   std::string firstError;
 };
@@ -29,8 +30,7 @@ LogState& State() {
 void Write(LogState& s, const char* level, std::string_view text) {
   if (!s.quiet)
     std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
-  if (s.recent.size() >= kRecentLimit) s.recent.erase(s.recent.begin());
-  s.recent.emplace_back(text);
+  s.recent.push_back(std::string(text));
   Trace::Global().Record("log").Str("text", text);
 }
 
@@ -76,7 +76,7 @@ void Log::SetQuiet(bool quiet) {
 std::vector<std::string> Log::Recent() {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return s.recent;
+  return s.recent.ToVector();
 }
 
 void Log::ClearRecent() {

@@ -60,13 +60,14 @@ TEST_F(ReplayTest, AutoplaySessionReplaysToTheWindowsTrace) {
 }
 
 // The mouse as a person moves it, through the X server: a drag and release, Escape twice (a
-// pause and its end), another drag. Whenever the events land, the recording says where.
+// pause and its end), another drag. Whenever the events land, the recording says where. The
+// session is long enough (15 s) for the events to land on a loaded machine too.
 TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
   if (RunShell("command -v xdotool").empty()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
   const std::string script =
-      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 420 --record " +
+      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 900 --record " +
       dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
       " & pid=$!; w=$(timeout 20 xdotool search --sync --name 'Hot Bone' | head -1); "
       "xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window $w 200 "

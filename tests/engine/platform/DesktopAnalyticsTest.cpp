@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/trace/Log.h"
 
@@ -44,6 +45,32 @@ TEST(DesktopAnalytics, WritesItsOwnPrivateFileAndNeverFollowsALinkInItsPlace) {
   std::stringstream kept;
   kept << std::ifstream(elsewhere).rdbuf();
   EXPECT_EQ(kept.str(), "keep\n");
+  fs::remove_all(dir);
+  engine::Log::SetQuiet(false);
+}
+
+// A session may last for hours: the file keeps every event, the memory only the latest.
+TEST(DesktopAnalytics, AnEndlessSessionKeepsOnlyTheLatestLinesInMemory) {
+  engine::Log::SetQuiet(true);
+  const fs::path dir =
+      fs::temp_directory_path() / ("hb_analytics_long_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    engine::DesktopAnalytics analytics(dir.string());
+    analytics.Initialize();
+    for (int level = 1; level <= 3000; ++level)
+      analytics.ProgressionEvent(engine::ProgressionStatus::Start, std::to_string(level),
+                                 std::nullopt);
+    const std::vector<std::string> kept = analytics.lines();
+    ASSERT_EQ(kept.size(), 512u);
+    EXPECT_NE(kept.front().find("\"progress\":\"2489\""), std::string::npos) << kept.front();
+    EXPECT_NE(kept.back().find("\"progress\":\"3000\""), std::string::npos) << kept.back();
+  }
+  std::ifstream file(dir / "analytics.jsonl");
+  int lines = 0;
+  for (std::string line; std::getline(file, line);) ++lines;
+  EXPECT_EQ(lines, 3000);
   fs::remove_all(dir);
   engine::Log::SetQuiet(false);
 }

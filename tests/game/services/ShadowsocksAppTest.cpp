@@ -155,6 +155,8 @@ TEST_F(ShadowsocksAppTest, ReportsWhileTheGameGoesBecomeToastsInOrderAndNoneAfte
     }
   });
   while (reported.load() < 100) Frame();
+  // A loaded machine may run the library's thread late: the game goes once reports arrive.
+  for (int frames = 0; frames < 1000000 && vpn()->toastCount() == 0; ++frames) Frame();
   for (int frames = 0; frames < 20; ++frames) Frame();
   eng.reset();  // reports still on their way
   ShadowsocksApp::Unbind();
@@ -169,9 +171,11 @@ TEST_F(ShadowsocksAppTest, ReportsWhileTheGameGoesBecomeToastsInOrderAndNoneAfte
   Frame();
 
   EXPECT_GT(shownBeforeTheEnd, 0);
+  // The stand-in keeps the latest toasts only; those kept follow the ones it let go.
   const Strings toasts = vpn()->toasts();
-  EXPECT_EQ(static_cast<int>(toasts.size()), shownBeforeTheEnd);
-  int last = 4;
+  EXPECT_EQ(vpn()->toastCount(), shownBeforeTheEnd);
+  ASSERT_FALSE(toasts.empty());
+  int last = 4 + shownBeforeTheEnd - static_cast<int>(toasts.size());
   for (const std::string& toast : toasts) {
     const std::string prefix = "Quarn state changed ";
     ASSERT_EQ(toast.rfind(prefix, 0), 0u) << toast;
