@@ -1,5 +1,7 @@
 #include "game/characters/Dog.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Collision.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -42,6 +44,13 @@ void Dog::SetNavTarget(Player* go) {
   BehaviourExtensions::CancelAll(this);
   delayAddSpeed();
   if (changed) TraceChase();
+  // A catch is the start of a contact. A new quarry the dog already presses against (handed
+  // the bone next to it, say) must start one again, or it could never be caught and the
+  // match would never end.
+  if (auto* physics = world()->GetService<engine::PhysicsWorld>()) {
+    if (engine::Collider* body = gameObject()->GetComponentInChildren<engine::Collider>())
+      physics->ForgetContacts(body);
+  }
 }
 
 void Dog::delayAddSpeed() {
