@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/AdNetwork.h"
-#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAdNetwork.h"
-#include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/render/RenderSystem.h"
 
@@ -22,11 +20,7 @@ PhoneScreens::PhoneScreens(bool userAnswers) {
   dialog_.AddButton("CANCEL");
   advert_.opaque = true;
   ads_ = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance());
-  if (auto* bridge =
-          dynamic_cast<engine::DesktopAndroidBridge*>(&engine::AndroidBridge::Instance())) {
-    static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
-    vpn_ = dynamic_cast<engine::VpnLibraryStandIn*>(bridge->StandIn(name));
-  }
+  vpn_ = engine::VpnLibraryStandIn::Installed();
   if (vpn_ && userAnswers) vpn_->SetDialogInteractive(true);
 }
 

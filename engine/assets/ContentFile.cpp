@@ -9,8 +9,17 @@
 
 namespace engine {
 
-bool ReadContentFile(const std::string& file, std::string& text, std::string& error,
-                     bool* missing) {
+namespace {
+
+std::string SizeWords(long long bytes) {
+  const long long kib = bytes / 1024;
+  return kib % 1024 == 0 ? std::to_string(kib / 1024) + " MiB" : std::to_string(kib) + " KiB";
+}
+
+}  // namespace
+
+bool ReadContentFile(const std::string& file, std::string& text, std::string& error, bool* missing,
+                     long long maxBytes) {
   if (missing) *missing = false;
   // Opened without blocking, so that a FIFO in the assets folder cannot stall the load.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -25,8 +34,8 @@ bool ReadContentFile(const std::string& file, std::string& text, std::string& er
     error = file + ": cannot be read: " + std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
     error = file + ": cannot be read: not a regular file";
-  } else if (st.st_size > kMaxContentBytes) {
-    error = file + ": cannot be read: larger than 16 MiB";
+  } else if (st.st_size > maxBytes) {
+    error = file + ": cannot be read: larger than " + SizeWords(maxBytes);
   } else {
     text.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;

@@ -18,6 +18,10 @@ struct JsonStep {
   std::string below() const { return inList ? ": element " + text() : ": field \"" + key + "\""; }
 };
 
+/// How content errors name the value at `steps[from]` and below: the first step as the field,
+/// each further one by `below()` ("field \"color\": element 1").
+std::string FieldWords(const std::vector<JsonStep>& steps, size_t from = 0);
+
 /// The result of parsing a designer file. A number too large for a double is a bad value, not
 /// bad syntax: the document is still parsed (with null in its place) and `badNumber` locates
 /// it, so that loaders can name the object and field like for any other bad value.

@@ -221,8 +221,7 @@ std::string Locate(const json& root, const std::vector<JsonStep>& path) {
     where += ": component " + (named ? type->get<std::string>() : "#" + path[i + 1].text());
     i += 2;
   }
-  if (i < path.size()) where += ": field \"" + path[i++].text() + "\"";
-  for (; i < path.size(); ++i) where += path[i].below();
+  if (i < path.size()) where += ": " + FieldWords(path, i);
   return where;
 }
 

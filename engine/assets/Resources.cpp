@@ -156,9 +156,7 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
     std::string kind = j["asset"].is_string() ? j["asset"].get<std::string>() : std::string();
     auto loader = s.loaders.find(kind);
     if (!parsed.badNumber.empty()) {
-      error = file + ": field \"" + parsed.badNumber.front().text() + "\"";
-      for (size_t i = 1; i < parsed.badNumber.size(); ++i) error += parsed.badNumber[i].below();
-      error += ": " + parsed.error;
+      error = file + ": " + FieldWords(parsed.badNumber) + ": " + parsed.error;
     } else if (loader == s.loaders.end()) {
       error = file + ": field \"asset\": unknown asset kind \"" + kind + "\"";
     } else {

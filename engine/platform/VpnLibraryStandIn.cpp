@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/trace/Trace.h"
 
@@ -60,6 +61,13 @@ bool VpnLibraryStandIn::AnswerDialog(bool connect) {
   ReportPermission(connect);
   if (connect) Connect(true);
   return true;
+}
+
+VpnLibraryStandIn* VpnLibraryStandIn::Installed() {
+  auto* bridge = dynamic_cast<DesktopAndroidBridge*>(&AndroidBridge::Instance());
+  if (!bridge) return nullptr;
+  static const AndroidName name(kBridgeClass);
+  return dynamic_cast<VpnLibraryStandIn*>(bridge->StandIn(name));
 }
 
 int VpnLibraryStandIn::toastCount() const {

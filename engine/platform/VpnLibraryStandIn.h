@@ -30,6 +30,9 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   explicit VpnLibraryStandIn(DesktopAndroidBridge& bridge);
   ~VpnLibraryStandIn() override;
 
+  /// The stand-in of the installed bridge, when that is the desktop one and has it registered.
+  static VpnLibraryStandIn* Installed();
+
   bool Construct(AndroidObject self, AndroidArgs args) override;
   std::optional<AndroidResult> Call(AndroidObject self, AndroidName method,
                                     AndroidArgs args) override;

@@ -26,8 +26,10 @@ LogState& State() {
   return state;
 }
 
-// Under the state's lock.
-void Write(LogState& s, const char* level, std::string_view text) {
+void Write(const char* level, std::string_view text, bool error = false) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (error && s.errors++ == 0) s.firstError = text;
   if (!s.quiet)
     std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
   s.recent.push_back(std::string(text));
@@ -36,24 +38,9 @@ void Write(LogState& s, const char* level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) {
-  LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Write(s, "info", text);
-}
-
-void Log::Warn(std::string_view text) {
-  LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Write(s, "warn", text);
-}
-
-void Log::Error(std::string_view text) {
-  LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.errors++ == 0) s.firstError = text;
-  Write(s, "error", text);
-}
+void Log::Info(std::string_view text) { Write("info", text); }
+void Log::Warn(std::string_view text) { Write("warn", text); }
+void Log::Error(std::string_view text) { Write("error", text, true); }
 
 long Log::errorCount() {
   LogState& s = State();

@@ -4,11 +4,9 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/Analytics.h"
-#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/platform/DesktopAnalytics.h"
-#include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/SocialSdk.h"
@@ -33,13 +31,8 @@ void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir
   engine::SocialSdk::Set(std::make_unique<engine::DesktopSocialSdk>());
   engine::AttributionSdk::Set(std::make_unique<engine::DesktopAttribution>());
   // Set on every run: the bridge, and the library's stand-in with it, outlive a run.
-  if (auto* bridge =
-          dynamic_cast<engine::DesktopAndroidBridge*>(&engine::AndroidBridge::Instance())) {
-    static const engine::AndroidName vpnClass(engine::VpnLibraryStandIn::kBridgeClass);
-    if (auto* vpn = dynamic_cast<engine::VpnLibraryStandIn*>(bridge->StandIn(vpnClass))) {
-      vpn->SetDialogConnects(settings.vpnDialogConnects);
-    }
-  }
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed())
+    vpn->SetDialogConnects(settings.vpnDialogConnects);
   ServiceSettings::SetCurrent(std::move(settings));
 }
 

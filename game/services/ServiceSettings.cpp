@@ -2,22 +2,19 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/JsonText.h"
 #include "engine/platform/Identifier.h"
 
 namespace {
 
 // Settings are a few lines; anything much larger is not a settings file.
-constexpr off_t kMaxFileBytes = 64 * 1024;
+constexpr long long kMaxFileBytes = 64 * 1024;
 
 bool AllOf(std::string_view s, size_t length, bool (*ok)(char)) {
   if (s.size() != length) return false;
@@ -79,25 +76,17 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
   std::string key, interstitial, rewarded, banner, token;
   if (!dataDir.empty()) {
     const std::filesystem::path path = std::filesystem::path(dataDir) / "services.json";
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    std::ifstream in;
-    if (exists && !S_ISREG(st.st_mode)) {
-      s.problems += path.string() + " cannot be read: not a regular file\n";
-    } else if (exists && st.st_size > kMaxFileBytes) {
-      s.problems += path.string() + " cannot be read: larger than 64 KiB\n";
-    } else if (exists) {
-      in.open(path);
-      if (!in) s.problems += path.string() + " cannot be read: " + std::strerror(errno) + "\n";
-    }
-    if (in.is_open() && in) {
-      if ((st.st_mode & 077) != 0) {
+    std::string text, error;
+    bool missing = false;
+    const bool read = engine::ReadContentFile(path.string(), text, error, &missing, kMaxFileBytes);
+    if (!read && !missing) s.problems += error + "\n";
+    if (read) {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
         s.problems +=
             path.string() + " can be read by other users; keep it to mode 0600 (chmod 600)\n";
       }
-      std::stringstream text;
-      text << in.rdbuf();
-      engine::JsonText json = engine::JsonText::Parse(text.str());
+      engine::JsonText json = engine::JsonText::Parse(text);
       if (!json.ok() || !json.value.is_object()) {
         s.problems += path.string() + " cannot be read: " +
                       (json.ok() ? std::string("not a JSON object") : json.error) + "\n";
