@@ -22,6 +22,12 @@ void BM_MatchFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(hbtest::AllocationCount() - allocations),
                          benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MatchFrame)->Arg(8)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
