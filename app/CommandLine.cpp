@@ -16,15 +16,20 @@ constexpr int64_t kDemoFrames = 90 * 60;
 // wraps "-1" into an unsigned value and clamps overflow; a seed or frame count is never meant
 // that way.
 template <typename T>
-CLI::Validator WholeNumber(T min = std::numeric_limits<T>::min()) {
+CLI::Validator WholeNumber(T min = std::numeric_limits<T>::min(),
+                           T max = std::numeric_limits<T>::max()) {
   std::string what = min >= 0 && min <= 1 ? "a whole number of " + std::to_string(min) + " or more"
                                           : "a whole number";
+  if (max != std::numeric_limits<T>::max()) what += " up to " + std::to_string(max);
   return CLI::Validator(
-      [min, what](std::string& text) -> std::string {
+      [min, max, what](std::string& text) -> std::string {
         T value{};
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, value);
         if (ec == std::errc::result_out_of_range) return "\"" + text + "\" is too large";
+        if (ec == std::errc() && ptr == end && value > max) {
+          return "expected " + what + ", got \"" + text + "\"";
+        }
         if (ec != std::errc() || ptr != end || value < min) {
           return "expected " + what + ", got \"" + text + "\"";
         }
@@ -68,6 +73,10 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
           ->check(kNotEmpty);
   sim.add_flag("--autoplay", o.autoplay, "Let the autoplay steer the user's player")
       ->excludes(input);
+  sim.add_option("--positions", o.positions,
+                 "Every N frames, a \"pos\" line per figure: players, the dog and the bone")
+      ->type_name("N")
+      ->check(WholeNumber<int>(1, SimOptions::kMaxPositionsEvery));
   sim.add_flag("--census", o.census,
                "Trace what the process holds at every level load (soak runs)");
   sim.add_option("--levels", o.levels,

@@ -27,7 +27,9 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/EventArgs.h"
 #include "game/core/EventUtil.h"
+#include "game/core/Game.h"
 #include "game/core/GameEvent.h"
+#include "game/match/PositionTrace.h"
 #include "game/services/DesktopServices.h"
 #include "game/services/ServiceSettings.h"
 
@@ -268,6 +270,11 @@ int Session::Run() {
         }
         engine.Step();
         ++ran;
+        if (options_.positions > 0 && engine.world().time().frameCount % options_.positions == 0) {
+          if (const GameController* match = Game::ins()->gameController.get()) {
+            TracePositions(*match);
+          }
+        }
         // Once the old level is gone and before the new one has run: the same moment of
         // every level, so that counts compare.
         if (levels.loaded && options_.census) TraceCensus(engine.world());

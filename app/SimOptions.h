@@ -29,6 +29,10 @@ struct SimOptions {
   /// At each level load, trace what the process holds (objects, subscriptions, tweens,
   /// routines, resident memory), to show that nothing grows level after level. Sim only.
   bool census = false;
+  /// Every this many frames, a "pos" line per figure (players, dog, bone); 0 = none. Sim only.
+  /// [Limit: 0, or 1..kMaxPositionsEvery]
+  int positions = 0;
+  static constexpr int kMaxPositionsEvery = 1000000;
 
   // The window (play only).
   /// Fill the screen instead of a window.

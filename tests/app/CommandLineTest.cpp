@@ -43,6 +43,8 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   ASSERT_EQ(match.action, Action::kRun) << match.text;
   EXPECT_TRUE(match.options.autoplay);
   EXPECT_EQ(match.options.level, 4);
+  EXPECT_EQ(match.options.positions, 0);  // off unless asked for
+  EXPECT_EQ(CommandLine::Parse({"sim", "--positions", "1000000"}).options.positions, 1000000);
 
   CommandLine levels = CommandLine::Parse({"sim", "--levels", "20", "--data-dir", "d"});
   ASSERT_EQ(levels.action, Action::kRun) << levels.text;
@@ -147,6 +149,14 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"sim", "--level", "-2"}, "got \"-2\""},
       {{"sim", "--level", "9999999999"}, "is too large"},
       {{"sim", "--level"}, "--level"},
+      {{"sim", "--positions", "0"}, "--positions: expected a whole number of 1 or more up to"},
+      {{"sim", "--positions", "-5"}, "got \"-5\""},
+      {{"sim", "--positions", "1000001"}, "got \"1000001\""},
+      {{"sim", "--positions", "99999999999"}, "is too large"},
+      {{"sim", "--positions", "ten"}, "got \"ten\""},
+      {{"sim", "--positions", "2.5"}, "got \"2.5\""},
+      {{"sim", "--positions"}, "--positions"},
+      {{"--positions", "10"}, "--positions is an option of \"hotbone sim\""},
       // Two sources of pointer input, and a chosen level over saved progress, are refused.
       {{"sim", "--autoplay", "--input", "in.json"}, "excludes"},
       {{"sim", "--level", "2", "--data-dir", "d"}, "excludes"},

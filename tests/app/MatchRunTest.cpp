@@ -2,6 +2,8 @@
 // trace telling the story in order; the same seed replays it byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -167,4 +169,57 @@ TEST(MatchRun, AHolderTheDogAlreadyTouchesIsCaught) {
   }
   EXPECT_EQ(results, 1) << "the match was not decided in 50 s of game time";
   EXPECT_EQ(catches, 3);  // all but the user's player
+}
+
+// Positions are only read: a traced run plays the same match, and its other lines are those of
+// a run without them, byte for byte. Each sampled frame has one line per figure of the cast.
+TEST(MatchRun, PositionLinesComeEveryNFramesAndChangeNothingElse) {
+  ScratchDir dir("hb_match_positions");
+  const std::string common = "sim --autoplay --level 2 --seed 25 --frames 900";
+  ASSERT_EQ(RunHotbone(common + " --trace " + dir / "plain.jsonl").code, 0);
+  RunResult r = RunHotbone(common + " --positions 7 --trace " + dir / "pos.jsonl");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::string rest;
+  std::istringstream in(Slurp(dir / "pos.jsonl"));
+  std::vector<json> positions;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(R"("kind":"pos")") == std::string::npos) {
+      rest += line + "\n";
+    } else {
+      positions.push_back(json::parse(line));
+    }
+  }
+  EXPECT_EQ(rest, Slurp(dir / "plain.jsonl"));
+
+  std::vector<std::string> cast;
+  std::string dog;
+  for (const json& rec : Records(Slurp(dir / "plain.jsonl"))) {
+    if (rec["kind"] == "cast") {
+      cast = rec["players"].get<std::vector<std::string>>();
+      dog = rec["dog"];
+    }
+  }
+  ASSERT_FALSE(cast.empty());
+  std::map<int, std::vector<std::string>> byFrame;
+  for (const json& p : positions) {
+    const int frame = p["frame"];
+    EXPECT_EQ(frame % 7, 0) << p;
+    byFrame[frame].push_back(p["name"]);
+    ASSERT_TRUE(p["body"].is_array() || p["body"].is_null()) << p;
+    if (p["body"].is_array()) EXPECT_EQ(p["body"].size(), 3u) << p;
+    ASSERT_TRUE(p["state"].is_string()) << p;
+    const bool isPlayer = std::find(cast.begin(), cast.end(), p["name"]) != cast.end();
+    EXPECT_EQ(p.contains("hips"), isPlayer) << p;
+    if (isPlayer) EXPECT_EQ(p["hips"].size(), 3u) << p;
+    if (p["name"] == dog) EXPECT_TRUE(p.contains("target")) << p;
+  }
+  EXPECT_EQ(byFrame.size(), 900u / 7);
+  for (auto& [frame, names] : byFrame) {
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> want = cast;
+    want.push_back(dog);
+    want.push_back("Bone");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(names, want) << "frame " << frame;
+  }
 }
