@@ -33,11 +33,9 @@ void Charactor::OnGameStart(EventArgs&) {}
 
 void Charactor::SetTrigger(const std::string& name, bool isRepeat) {
   engine::Animator* anim = animator.get();
-  if (!isRepeat) {
-    if (name == curAnimation) return;
-    // A trigger set but not yet taken must not fire later.
-    if (anim && !curAnimation.empty()) anim->ResetTrigger(curAnimation);
-  }
+  if (!isRepeat && name == curAnimation) return;
+  // A trigger set but not yet taken must not fire later.
+  if (anim && !curAnimation.empty() && name != curAnimation) anim->ResetTrigger(curAnimation);
   if (anim) anim->SetTrigger(name);
   curAnimation = name;
 }

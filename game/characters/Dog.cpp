@@ -113,4 +113,9 @@ void Dog::OnCollisionEnter(const engine::Collision& c) {
   }
 }
 
+void Dog::OnDestroy() {
+  Charactor::OnDestroy();
+  if (engine::Image* arrow = arrowImage.get()) arrow->gameObject()->SetActive(false);
+}
+
 void Dog::CheckBound() { PlaceOffScreenArrow(world(), arrowImage.get(), transform()->position()); }

@@ -27,6 +27,8 @@ class Dog : public Charactor {
   void Init() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& c) override;
+  /// Hides its off-screen arrow: the HUD owns it and lends it to every level's dog.
+  void OnDestroy() override;
 
   void SetNavTarget(Player* go);
   void StopDogMove();

@@ -22,7 +22,6 @@
 #include "game/match/GameController.h"
 #include "game/match/Level.h"
 #include "game/presentation/OffScreenArrow.h"
-#include "game/services/Vibrator.h"
 
 namespace {
 
@@ -254,7 +253,7 @@ void Player::CheckWithWall() {
 
 void Player::OnHitWall(engine::Transform* ob) {
   if (isSelf) {
-    Vibrator::SetVibrator();
+    Vibrate();
     return;
   }
   obstacle = ob ? ob->gameObject() : nullptr;

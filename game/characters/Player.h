@@ -142,4 +142,6 @@ class Player : public Unit {
   bool PuppetBalanced() const;
   void StopDelays();
   void KillBodyTweens();
+  /// The phone's feedback for this player's moments, while the match is undecided only.
+  void Vibrate() const;
 };

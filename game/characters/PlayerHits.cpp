@@ -46,7 +46,7 @@ void Player::OnFallBegin() {
   if (engine::BehaviourPuppet* p = puppet.get()) p->knockOutDistance = kFallenKnockOut;
   StopDelays();
   if (isSelf) {
-    Vibrator::SetVibrator();
+    Vibrate();
   } else {
     KillBodyTweens();
   }
@@ -118,6 +118,13 @@ void Player::OnFail() {
   isStart = false;
   ChangeState(UnitState::Win);
   if (engine::Image* t = titleImage.get()) t->gameObject()->SetActive(false);
+}
+
+void Player::Vibrate() const {
+  // A decided match gives no more feedback: the walls the user's limp body slides into and
+  // the throws of the AI players left after a loss are not the user's moments any more.
+  if (const GameController* c = controller.get(); c && c->isEnd) return;
+  Vibrator::SetVibrator();
 }
 
 void Player::AddForce(const engine::Vec3& contactNormal) {

@@ -3,11 +3,11 @@
 #include "engine/scene/World.h"
 #include "engine/trace/Trace.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/AniName.h"
 #include "game/characters/Player.h"
 #include "game/core/BehaviourExtensions.h"
 #include "game/core/TransformExtensions.h"
 #include "game/match/GameController.h"
-#include "game/services/Vibrator.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void Player::AimStep() {
   engine::Transform* green = sight ? TransformExtensions::GetChildByName(sight, "green") : nullptr;
   if (red) red->gameObject()->SetActive(target == nullptr);
   if (green) green->gameObject()->SetActive(target != nullptr);
-  if (target) Vibrator::SetVibrator();
+  if (target) Vibrate();
 }
 
 void Player::OnStopMove() {
@@ -123,7 +123,7 @@ void Player::OnStopMove() {
     c->SetThrowMark(target);
     throwPlayer = target;
     ChangeState(UnitState::Throw);
-    SetTrigger("throw");
+    SetTrigger(AniName::throw_, true);
     return;
   }
   OnIdle();
@@ -165,7 +165,7 @@ void Player::RandomTarget() {
   tweens->DORotate(t, aim, 0.2f).OnComplete([this] {
     if (unitState == UnitState::Fall) return;
     ChangeState(UnitState::Throw);
-    SetTrigger("throw");
+    SetTrigger(AniName::throw_, true);
   });
 }
 
@@ -191,7 +191,7 @@ void Player::ToThrowBone() {
   throwPlayer.reset();
   SetSign(false);
   ChangeState(UnitState::Idle);
-  Vibrator::SetVibrator();
+  Vibrate();
 }
 
 void Player::OnThrowFinished() {

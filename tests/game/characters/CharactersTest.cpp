@@ -6,8 +6,12 @@
 #include <map>
 
 #include "engine/animation/Animator.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Collision.h"
+#include "game/characters/ActionEvent.h"
+#include "game/services/ServiceStandIns.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/scenarios/ScenarioFixture.h"
 
@@ -271,4 +275,85 @@ TEST(PlayerAi, AimingAtAPlayerHigherUpTurnsTheBodyWithoutTiltingIt) {
   EXPECT_NEAR(std::atan2(forward.x, forward.z) * 57.29578f, std::atan2(2.0f, 10.0f) * 57.29578f,
               0.5f);
   EXPECT_EQ(thrower->unitState, UnitState::Throw);
+}
+
+TEST(PlayerThrow, TheBoneBackDuringTheThrowClipIsThrownAgain) {
+  // A pass bounced straight back lands while the thrower's clip still plays on after the
+  // release; the next throw must play the clip again and let go of the bone, for the AI and
+  // for the user's player alike.
+  engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
+  for (bool self : {false, true}) {
+    SCOPED_TRACE(self ? "user's player" : "AI player");
+    MatchFixture m;
+    Player* thrower = m.AddPlayer("thrower", {0, 0, 0}, 0, self);
+    m.AddPlayer("ahead", {0, 0, 10});
+    thrower->moveTrans->AddComponent<engine::Animator>()->controller = "Animator/Humanoid";
+    thrower->moveTrans->AddComponent<ActionEvent>();
+    thrower->animator = thrower->moveTrans->GetComponent<engine::Animator>();
+    thrower->aiLevel = AILevel::S;
+    thrower->delayList[static_cast<size_t>(AILevel::S)] = {0.2f, 0.2f};  // decides at once
+    thrower->randomList[static_cast<size_t>(AILevel::S)] = {0, 0, 100};  // the one ahead
+    thrower->isStart = true;
+    m.world().Step();
+    thrower->OnRun();
+    auto throwNow = [&] {
+      if (self) {
+        thrower->OnStopMove();  // the release of the touch
+      } else {
+        thrower->SetBoneOwner(true);
+        thrower->RandomTarget();
+      }
+    };
+    // Steps until the bone has left the hand, at most a second.
+    auto released = [&] {
+      for (int i = 0; i < 60; ++i) {
+        m.world().Step();
+        if (!thrower->isBoneHolder) return true;
+      }
+      return false;
+    };
+    thrower->SetBoneOwner(true);
+    throwNow();
+    ASSERT_TRUE(released());
+    ASSERT_EQ(thrower->animator->currentState(), "throw");
+    thrower->SetObstacle(false);
+    thrower->OnPicked(false);  // back in the hand before the clip ends
+    if (self) throwNow();
+    EXPECT_TRUE(released()) << "state " << UnitStateName(thrower->unitState);
+  }
+  engine::Resources::SetRoot("");
+}
+
+TEST(PlayerFeedback, ThePhoneVibratesOnlyWhileTheMatchIsUndecided) {
+  RegisterServiceStandIns();
+  engine::AndroidBridge::Set(std::make_unique<engine::DesktopAndroidBridge>());
+  struct Case {
+    const char* what;
+    bool decided;
+    int vibrations;
+  } cases[] = {{"wall", false, 1}, {"wall", true, 0}, {"throw", false, 1}, {"throw", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.decided ? " after the decision" : " in play"));
+    MatchFixture m;
+    Player* self = m.AddPlayer("self", {0, 0, 0}, 0, true);
+    Player* ai = m.AddPlayer("ai", {5, 0, 0});
+    m.controller().isEnd = c.decided;
+    engine::Trace::Global().Capture();
+    engine::Trace::Global().ClearCaptured();
+    if (std::string(c.what) == "wall") {
+      self->OnHitWall(nullptr);
+    } else {
+      ai->SetBoneOwner(true);
+      ai->throwPlayer = self;
+      ai->SetState(UnitState::Throw);
+      ai->ToThrowBone();  // an AI player left in the match after the user's loss
+    }
+    int n = 0;
+    for (const auto& l : engine::Trace::Global().captured()) {
+      n += l.find("\"kind\":\"vibrate\"") != std::string::npos;
+    }
+    EXPECT_EQ(n, c.vibrations);
+    engine::Trace::Global().Close();
+  }
+  engine::AndroidBridge::Set(nullptr);
 }

@@ -343,3 +343,23 @@ TEST(Panels, AQuickTapOnAPanelsButtonLeavesItWithoutStartingTheNextMatch) {
   s.Step(2);
   EXPECT_TRUE(s.controller()->isStart);
 }
+
+TEST(Hud, NoArrowOfTheOldMatchStaysIntoTheNextLevel) {
+  Scenario s(1, 3);
+  s.Step();
+  s.pointer().Down(s.frame() + 1, {540, 700});
+  s.Step(2);
+  auto* hud = s.world().FindObjectOfType<GameUI>();
+  ASSERT_TRUE(hud);
+  engine::Image* dogArrow = hud->arrowDogImage.get();
+  ASSERT_TRUE(dogArrow);
+  // The dog far off to the side at the end of the level: its arrow shows.
+  s.dog()->StopDogMove();
+  s.dog()->transform()->SetPosition(s.self()->body()->position() + engine::Vec3{300, 0, 0});
+  s.dog()->CheckBound();
+  ASSERT_TRUE(dogArrow->gameObject()->activeSelf());
+  Game::ins()->NextGame();
+  s.Step();
+  EXPECT_FALSE(dogArrow->gameObject()->activeSelf());
+  for (const auto& arrow : hud->arrwoList) EXPECT_FALSE(arrow.get());
+}
