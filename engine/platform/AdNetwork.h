@@ -73,6 +73,9 @@ class AdNetwork {
   virtual void ShowBanner(std::string_view unit) = 0;
   virtual void DestroyBanner(std::string_view unit) = 0;
 
+  /// Whether a full-screen advert covers the screen now, as the user sees it.
+  virtual bool CoversScreen() const { return false; }
+
   /// Once a frame on the main thread: the SDK's own work that falls due (loads that finish,
   /// events it delivers on the main thread).
   virtual void Pump() {}

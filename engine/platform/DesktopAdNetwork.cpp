@@ -199,6 +199,11 @@ bool DesktopAdNetwork::Close() {
   return true;
 }
 
+bool DesktopAdNetwork::CoversScreen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return showing_.up;
+}
+
 AdScreen DesktopAdNetwork::screen() const {
   std::lock_guard<std::mutex> lock(mutex_);
   AdScreen s;

@@ -78,6 +78,7 @@ class DesktopAdNetwork final : public AdNetwork {
   void ShowBanner(std::string_view unit) override;
   void DestroyBanner(std::string_view unit) override;
   void Pump() override;
+  bool CoversScreen() const override;
 
   /// The user presses the close button (before the countdown ends only a rewarded advert has
   /// one, and closing it then forfeits the reward). False when there is nothing to close.

@@ -42,6 +42,9 @@ class ScriptedAdNetwork final : public AdNetwork {
 
   /// What IsInitialized answers.
   bool initialized = false;
+  /// What CoversScreen answers.
+  bool coversScreen = false;
+  bool CoversScreen() const override { return coversScreen; }
   /// Sets what the ready query of `unit` answers (all units of the format when `unit` is
   /// empty). A show of a ready unit makes it not ready, as a shown advert is used up.
   void SetReady(AdFormat format, bool ready, std::string_view unit = {});

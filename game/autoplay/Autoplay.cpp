@@ -6,6 +6,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/characters/Dog.h"
@@ -162,6 +163,19 @@ bool Autoplay::ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out)
 }
 
 void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
+  if (engine::AdNetwork::Instance().CoversScreen()) {
+    covered_ = true;
+    return;
+  }
+  if (covered_) {
+    // The advert gone, the game shows again: a moment to take it in, as at a new level.
+    covered_ = false;
+    const int64_t look =
+        static_cast<int64_t>(settings_.startDelayMin / std::max(1e-3f, Seconds(1)));
+    waitUntil_ = std::max(waitUntil_, frame + look);
+    if (clickAt_ != std::numeric_limits<int64_t>::max())
+      clickAt_ = std::max(clickAt_, frame + look);
+  }
   if (ClickPanel(frame, out)) return;
   const GameController* match = world_.FindObjectOfType<GameController>();
   if (match != match_) {

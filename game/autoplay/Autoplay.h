@@ -18,7 +18,8 @@ class Player;
 /// drags the joystick to run from the dog or to face a target, lets go to throw once the sight
 /// turns green, and presses a result panel's button to go on once it shows. It only looks at the
 /// match (where figures are, what the marks show) and never calls game code to act. Its own random
-/// source keeps the game's draws untouched.
+/// source keeps the game's draws untouched. While a full-screen advert covers the screen it
+/// does nothing, as a person sees only the advert, and looks at the game a moment again after.
 class Autoplay final : public engine::PointerSource {
  public:
   struct Settings {
@@ -77,6 +78,7 @@ class Autoplay final : public engine::PointerSource {
   float wobbleAngle_ = 0.0f;
   engine::Vec3 arenaMin_;
   engine::Vec3 arenaMax_;
+  bool covered_ = false;  // a full-screen advert covered the screen at the last poll
   const engine::Button* seenButton_ = nullptr;  // the panel button being waited on
   int64_t clickAt_ = -1;
 };

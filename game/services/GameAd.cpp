@@ -94,7 +94,24 @@ void GameAd::OnDestroy() {
   if (&Advertising::Current() == this) Advertising::SetCurrent(nullptr);
 }
 
-void GameAd::SetTimeScale(float scale) { world()->time().timeScale = scale; }
+void GameAd::BeginShowing() {
+  ++showings_;
+  HoldTime();
+}
+
+void GameAd::ShowingUp() {
+  if (showings_ == 0) showings_ = 1;
+  HoldTime();
+}
+
+void GameAd::EndShowing() {
+  if (showings_ > 0) --showings_;
+  HoldTime();
+}
+
+void GameAd::HoldTime() {
+  world()->time().Hold(engine::TimeHold::kFullScreenAdvert, showings_ > 0);
+}
 
 void GameAd::TraceAd(std::string_view event, AdFormat format, std::string_view placement,
                      const int* code) {
@@ -177,12 +194,12 @@ bool GameAd::OnShowInterstitialAd(int level, bool isNoCd, bool isResetTime) {
   isIgnoreResetInterstitialTimeOnce = !isResetTime;
   TraceAd("show", AdFormat::Interstitial);
   network_->ShowInterstitial(interstitialAdUnitId, {});
-  SetTimeScale(0.0f);
+  BeginShowing();
   return true;
 }
 
 void GameAd::InterstitialAdOpenedEvent() {
-  SetTimeScale(0.0f);
+  ShowingUp();
   TraceAd("displayed", AdFormat::Interstitial);
   engine::Log::Info(std::string(kLogPrefix) + "InterstitialAdOpenedEvent");
 }
@@ -190,7 +207,7 @@ void GameAd::InterstitialAdOpenedEvent() {
 void GameAd::InterstitialAdClosedEvent() {
   engine::Log::Info(std::string(kLogPrefix) + "InterstitialAdClosedEvent");
   TraceAd("closed", AdFormat::Interstitial);
-  SetTimeScale(1.0f);
+  EndShowing();
   LoadInterstitial();
   if (isIgnoreResetInterstitialTimeOnce) {
     isIgnoreResetInterstitialTimeOnce = false;
@@ -204,7 +221,7 @@ void GameAd::InterstitialAdShowFailedEvent(const AdError& error) {
   TraceAd("display_failed", AdFormat::Interstitial, {}, &error.code);
   LogFailure("I got InterstitialAdShowFailedEvent, code :  ", error);
   LoadInterstitial();
-  SetTimeScale(1.0f);
+  EndShowing();
 }
 
 void GameAd::InterstitialAdLoadFailedEvent(const AdError& error) {
@@ -216,7 +233,7 @@ void GameAd::InterstitialAdLoadFailedEvent(const AdError& error) {
 
 void GameAd::OnShowRewardsAd(const std::string& adtype, std::function<void()> rewardCallback) {
   latestAdPlacement = adtype;
-  SetTimeScale(0.0f);
+  BeginShowing();
   TraceAd("show", AdFormat::Rewarded, adtype);
   network_->ShowRewarded(rewardedAdUnitId, adtype);
   rewardsAction = std::move(rewardCallback);
@@ -227,7 +244,7 @@ bool GameAd::isRewardedAdReady() { return network_->IsRewardedReady(rewardedAdUn
 void GameAd::RewardedVideoAdOpenedEvent() {
   engine::Log::Info(std::string(kLogPrefix) + "I got RewardedVideoAdOpenedEvent");
   TraceAd("displayed", AdFormat::Rewarded, latestAdPlacement);
-  SetTimeScale(0.0f);
+  ShowingUp();
 }
 
 void GameAd::RewardedVideoAdRewardedEvent() {
@@ -238,7 +255,7 @@ void GameAd::RewardedVideoAdRewardedEvent() {
 
 void GameAd::onRewardedVideoAdClosedEvent() {
   TraceAd("closed", AdFormat::Rewarded, latestAdPlacement);
-  SetTimeScale(1.0f);
+  EndShowing();
   interstitialTime = std::stoll(GetTimeStamp());
   if (isReward && rewardsAction) {
     // Moved out first: the callback may ask for the next advert and set a new one.

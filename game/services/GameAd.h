@@ -81,7 +81,14 @@ class GameAd : public engine::Component, public Advertising {
  private:
   class Events;
 
-  void SetTimeScale(float scale);
+  // Game time stands still while a full-screen advert is asked for or on screen. A show the
+  // network refuses because another advert is up ends only its own request: the one on
+  // screen still holds time until it closes.
+  void BeginShowing();
+  /// The network reports an advert on screen; one the game did not ask for counts as well.
+  void ShowingUp();
+  void EndShowing();
+  void HoldTime();
   void SendFailedShow(engine::AnalyticsAdType type, const std::string& placement, int error);
   /// The failure line: fixed text, the code's name (or number), the message.
   static void LogFailure(const char* text, const engine::AdError& error);
@@ -91,4 +98,5 @@ class GameAd : public engine::Component, public Advertising {
   static inline engine::Ref<GameAd> ins_;
   std::unique_ptr<Events> events_;
   engine::AdNetwork* network_ = nullptr;
+  int showings_ = 0;  // full-screen adverts asked for or up, not yet closed or failed
 };

@@ -172,7 +172,7 @@ void SdkHelper::InitCallback() {
 }
 
 void SdkHelper::OnHideQuarn(bool isGameShown) {
-  world()->time().timeScale = isGameShown ? 1.0f : 0.0f;
+  world()->time().Hold(engine::TimeHold::kAppCovered, !isGameShown);
 }
 
 void SdkHelper::OnProgressionEvent(engine::ProgressionStatus status,

@@ -105,6 +105,24 @@ TEST_F(AdvertsSimTest, InterstitialsKeepTheirCooldownRewardedWinsPayTripleAndSta
   }
   EXPECT_GE(interstitials, 3);
   EXPECT_GE(rewardedWins, 3);
+
+  // Under a full-screen advert the game stands still and nobody plays it: a person sees
+  // only the advert until it closes.
+  const nlohmann::json* up = nullptr;
+  int covered = 0;
+  for (const nlohmann::json& l : trace) {
+    if (Is(l, "ad", "displayed")) {
+      up = &l;
+      ++covered;
+    } else if (Is(l, "ad", "closed")) {
+      up = nullptr;
+    } else if (up) {
+      EXPECT_EQ(l.value("time", -1.0), up->value("time", -2.0)) << l.dump();
+      EXPECT_NE(l.value("name", ""), "GAME_START") << l.dump();
+      EXPECT_NE(l.value("kind", ""), "click") << l.dump();
+    }
+  }
+  EXPECT_GE(covered, interstitials);
   // Each rewarded win pays 105 at once and 210 when the advert closes having paid out.
   int tripled = 0;
   for (const nlohmann::json& l : trace) {

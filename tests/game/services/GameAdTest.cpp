@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/PauseSwitch.h"
 #include "game/services/GameAd.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -299,3 +302,76 @@ TEST_F(GameAdTest, ReloadAdToastsAndReloadsOnlyWhenTheSdkHasStarted) {
 }
 
 }  // namespace
+
+TEST_F(GameAdTest, TimeRunsOnlyOnceEveryReasonToStopItHasEnded) {
+  // The user's pause and full-screen adverts each stop time for reasons of their own; the end of
+  // one must not restart time another still holds, nor give back a scale saved while something else
+  // held it.
+  PauseSwitch pause;
+  const AdError busy{engine::AdErrorCode::kFullscreenAdAlreadyShowing, "busy"};
+  const std::map<std::string, std::function<void()>> act = {
+      {"interstitial", [&] { ASSERT_TRUE(RequestInterstitial()); }},
+      {"interstitial again",
+       [&] {
+         network->SetReady(AdFormat::Interstitial, true);
+         ASSERT_TRUE(ad->OnShowInterstitialAd(1, true, true));
+       }},
+      {"rewarded", [&] { ad->OnShowRewardsAd("EndRewardsAd", [] {}); }},
+      {"interstitial up",
+       [&] {
+         Send([](AdNetworkListener& l) { l.OnAdDisplayed(AdFormat::Interstitial, kInterstitial); });
+       }},
+      {"interstitial closed", [&] { Hidden(AdFormat::Interstitial); }},
+      {"interstitial busy",
+       [&] {
+         Send([&](AdNetworkListener& l) {
+           l.OnAdDisplayFailed(AdFormat::Interstitial, kInterstitial, busy);
+         });
+       }},
+      {"rewarded busy",
+       [&] {
+         Send([&](AdNetworkListener& l) {
+           l.OnAdDisplayFailed(AdFormat::Rewarded, kRewarded, busy);
+         });
+       }},
+      {"pause", [&] { pause.Toggle(world().time()); }},
+  };
+  struct Step {
+    const char* what;
+    float scale;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      // Paused while an interstitial closes itself, resumed after.
+      {{"interstitial", 0},
+       {"interstitial up", 0},
+       {"pause", 0},
+       {"interstitial closed", 0},
+       {"pause", 1}},
+      // Paused and resumed under the advert.
+      {{"interstitial", 0}, {"pause", 0}, {"pause", 0}, {"interstitial closed", 1}},
+      // A second show refused because the first is still up.
+      {{"interstitial", 0},
+       {"interstitial up", 0},
+       {"rewarded", 0},
+       {"rewarded busy", 0},
+       {"interstitial closed", 1}},
+      {{"interstitial", 0},
+       {"interstitial up", 0},
+       {"interstitial again", 0},
+       {"interstitial busy", 0},
+       {"interstitial closed", 1}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    std::string done;
+    for (const Step& step : cases[i]) {
+      done += std::string(done.empty() ? "" : ", ") + step.what;
+      act.at(step.what)();
+      EXPECT_EQ(timeScale(), step.scale) << "case " << i << ": " << done;
+    }
+    // Time runs again afterwards: a frame moves it on.
+    const double before = world().time().time;
+    Frame();
+    EXPECT_GT(world().time().time, before) << "case " << i;
+    clock.Advance(100);  // past the cooldown for the next case
+  }
+}

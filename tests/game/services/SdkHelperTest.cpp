@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PauseSwitch.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/MainClient.h"
 #include "game/services/GameAd.h"
@@ -125,6 +126,27 @@ TEST_F(SdkHelperTest, TheSocialSdkCoveringTheGameSetsTheTimeScale) {
   EXPECT_EQ(world().time().timeScale, 0.0f);
   social->HideGame(true);
   EXPECT_EQ(world().time().timeScale, 1.0f);
+}
+
+TEST_F(SdkHelperTest, TheGameShownAgainLeavesTimeStillWhileTheUserHasItPaused) {
+  AddHelper();
+  Frame();
+  PauseSwitch pause;
+  struct Step {
+    const char* what;
+    float scale;
+  } steps[] = {{"hide", 0},  {"pause", 0}, {"show", 0},  {"pause", 1},
+               {"pause", 0}, {"hide", 0},  {"pause", 0}, {"show", 1}};
+  std::string done;
+  for (const Step& s : steps) {
+    done += std::string(done.empty() ? "" : ", ") + s.what;
+    if (std::string(s.what) == "pause") {
+      pause.Toggle(world().time());
+    } else {
+      social->HideGame(std::string(s.what) == "show");
+    }
+    EXPECT_EQ(world().time().timeScale, s.scale) << done;
+  }
 }
 
 TEST_F(SdkHelperTest, ASecondCopyDestroysItselfAndStartsNothing) {
