@@ -8,7 +8,7 @@ namespace engine {
 void RegisterAnimationTypes(TypeRegistry& r) {
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::controller)
-      .Field("speed", &Animator::speed);
+      .Field("speed", &Animator::speed, FieldLimit::Between(0, 100));
 }
 
 }  // namespace engine

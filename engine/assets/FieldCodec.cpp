@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/assets/DidYouMean.h"
 #include "engine/scene/Layers.h"
 
 namespace engine::codec {
@@ -143,7 +144,8 @@ bool Decode(const FieldSource& v, LayerMask& out, LoadContext& ctx, std::string&
     }
     int layer = Layers::NameToLayer(v.at(i).asString());
     if (layer < 0) {
-      error = "unknown layer \"" + v.at(i).asString() + "\"";
+      error = "unknown layer \"" + v.at(i).asString() + "\"" +
+              DidYouMean(v.at(i).asString(), Layers::LayerNames());
       return false;
     }
     out.value |= 1u << layer;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/JsonText.h"
@@ -308,18 +309,25 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kKnown) known = known || it.key() == k;
-    if (!known) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
+    if (!known) {
+      Fail(where + ": field \"" + it.key() + "\"",
+           "unknown field" + DidYouMean(it.key(), std::vector<std::string_view>(std::begin(kKnown),
+                                                                                std::end(kKnown))));
+    }
   }
   // On a node built from a template, absent fields keep the template root's values.
   node.tag = Get<std::string>(j, "tag", where, included ? node.tag : "Untagged", &json::is_string,
                               "a string");
   if (!Layers::IsTagDefined(node.tag))
-    Fail(where + ": field \"tag\"", "unknown tag \"" + node.tag + "\"");
+    Fail(where + ": field \"tag\"",
+         "unknown tag \"" + node.tag + "\"" + DidYouMean(node.tag, Layers::TagNames()));
   if (auto it = j.find("layer"); it != j.end()) {
     if (it->is_string()) {
       node.layer = Layers::NameToLayer(it->get<std::string>());
       if (node.layer < 0)
-        Fail(where + ": field \"layer\"", "unknown layer \"" + it->get<std::string>() + "\"");
+        Fail(where + ": field \"layer\"",
+             "unknown layer \"" + it->get<std::string>() + "\"" +
+                 DidYouMean(it->get<std::string>(), Layers::LayerNames()));
     } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
       node.layer = it->get<int>();
     } else {
@@ -344,7 +352,10 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
       }
       std::string typeName = cj["type"].get<std::string>();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
-      if (!type) Fail(where, "unknown component type \"" + typeName + "\"");
+      if (!type) {
+        Fail(where, "unknown component type \"" + typeName + "\"" +
+                        DidYouMean(typeName, TypeRegistry::Global().Names()));
+      }
       if (included) {
         Override(node, type, cj, scope);
       } else {
@@ -373,7 +384,10 @@ void CheckNode(const PrefabNode& root, const PrefabNode& node, const std::string
     for (auto it = values.begin(); it != values.end(); ++it) {
       if (it.key() == "type") continue;
       const FieldInfo* field = pc.type->FindField(it.key());
-      if (!field) Fail(where + ": field \"" + it.key() + "\"", "unknown field");
+      if (!field) {
+        Fail(where + ": field \"" + it.key() + "\"",
+             "unknown field" + DidYouMean(it.key(), pc.type->FieldNames()));
+      }
       std::string error;
       CheckContext ctx(&root, &error, pc.scope);
       if (!field->decode(*scratch, *pc.values->member(it.key()), ctx, error) || !error.empty()) {

@@ -14,6 +14,12 @@ const FieldInfo* ComponentType::FindField(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<std::string> ComponentType::FieldNames() const {
+  std::vector<std::string> names;
+  for (const auto& f : fields_) names.push_back(f.name);
+  return names;
+}
+
 const Component& ComponentType::prototype() const {
   if (!prototype_) prototype_ = factory_();
   return *prototype_;
@@ -27,6 +33,12 @@ const ComponentType* TypeRegistry::Find(std::string_view name) const {
 const ComponentType* TypeRegistry::Find(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : byName_) names.push_back(name);
+  return names;
 }
 
 std::string_view TypeRegistry::NameOf(const Component& c) const {

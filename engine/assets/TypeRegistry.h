@@ -10,6 +10,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldCopy.h"
+#include "engine/assets/FieldLimit.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class ComponentType {
   std::unique_ptr<Component> Create() const { return factory_(); }
   const FieldInfo* FindField(std::string_view name) const;
   const std::vector<FieldInfo>& fields() const { return fields_; }
+  std::vector<std::string> FieldNames() const;
   /// A detached instance with default values, for questions about the type.
   const Component& prototype() const;
 
@@ -64,6 +66,23 @@ class TypeBuilder {
         std::move(name),
         [member](Component& c, const FieldSource& v, LoadContext& ctx, std::string& error) {
           return codec::Decode(v, static_cast<T&>(c).*member, ctx, error);
+        },
+        CopierOf(member)});
+    return *this;
+  }
+  /// A number (or vector of numbers) whose meaning bounds it: a value outside `limit` is a
+  /// content error naming the field, like a value of the wrong type.
+  template <typename M, typename C>
+  TypeBuilder& Field(std::string name, M C::*member, FieldLimit limit) {
+    static_assert(std::is_base_of_v<C, T>, "member of another class");
+    type_->fields_.push_back(FieldInfo{
+        std::move(name),
+        [member, limit](Component& c, const FieldSource& v, LoadContext& ctx, std::string& error) {
+          M value{};
+          if (!codec::Decode(v, value, ctx, error)) return false;
+          if (!fieldlimit::Check(value, limit, error)) return false;
+          static_cast<T&>(c).*member = value;
+          return true;
         },
         CopierOf(member)});
     return *this;
@@ -121,6 +140,8 @@ class TypeRegistry {
 
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
+  /// Every registered type name, for messages about an unknown one.
+  std::vector<std::string> Names() const;
   /// Registered name of a component's type, or empty.
   std::string_view NameOf(const Component& c) const;
 

@@ -7,19 +7,27 @@
 
 namespace engine {
 
+namespace {
+
+// Degrees of a lens that can still project: 0 sees nothing, 180 everything at once.
+constexpr FieldLimit kFieldOfView = FieldLimit::Between(1, 179);
+constexpr FieldLimit kClipDistance = FieldLimit::Above(0, 1e6);
+
+}  // namespace
+
 void RegisterCameraTypes(TypeRegistry& r) {
   r.Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane);
+      .Field("fieldOfView", &Camera::fieldOfView, kFieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane, kClipDistance)
+      .Field("farClipPlane", &Camera::farClipPlane, kClipDistance);
   r.Register<VirtualCamera>("VirtualCamera")
       .Field("priority", &VirtualCamera::priority)
       .Field("follow", &VirtualCamera::follow)
-      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView, kFieldOfView)
       .Field("followOffset", &VirtualCamera::followOffset)
-      .Field("xDamping", &VirtualCamera::xDamping)
-      .Field("yDamping", &VirtualCamera::yDamping)
-      .Field("zDamping", &VirtualCamera::zDamping)
+      .Field("xDamping", &VirtualCamera::xDamping, FieldLimit::Between(0, 1000))
+      .Field("yDamping", &VirtualCamera::yDamping, FieldLimit::Between(0, 1000))
+      .Field("zDamping", &VirtualCamera::zDamping, FieldLimit::Between(0, 1000))
       .Field("confiner", &VirtualCamera::confiner);
 }
 

@@ -9,6 +9,10 @@
 namespace engine {
 
 namespace {
+
+// A body larger than a whole arena is a slip of the decimal point.
+constexpr FieldLimit kLength = FieldLimit::Above(0, 1000);
+
 template <typename T>
 TypeBuilder<T> ColliderFields(TypeBuilder<T> b) {
   return b.Field("center", &Collider::center)
@@ -19,19 +23,19 @@ TypeBuilder<T> ColliderFields(TypeBuilder<T> b) {
 
 void RegisterPhysicsTypes(TypeRegistry& r) {
   r.Register<Rigidbody>("Rigidbody")
-      .Field("mass", &Rigidbody::mass)
+      .Field("mass", &Rigidbody::mass, FieldLimit::Above(0, 1e6))
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity)
-      .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag)
-      .Field("constraints", &Rigidbody::constraints);
-  ColliderFields(r.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size);
+      .Field("drag", &Rigidbody::drag, FieldLimit::Between(0, 1e6))
+      .Field("angularDrag", &Rigidbody::angularDrag, FieldLimit::Between(0, 1e6))
+      .Field("constraints", &Rigidbody::constraints, FieldLimit::Between(0, kFreezeAll));
+  ColliderFields(r.Register<BoxCollider>("BoxCollider")).Field("size", &BoxCollider::size, kLength);
   ColliderFields(r.Register<SphereCollider>("SphereCollider"))
-      .Field("radius", &SphereCollider::radius);
+      .Field("radius", &SphereCollider::radius, kLength);
   ColliderFields(r.Register<CapsuleCollider>("CapsuleCollider"))
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Field("radius", &CapsuleCollider::radius, kLength)
+      .Field("height", &CapsuleCollider::height, FieldLimit::Between(0, 1000))
+      .Field("direction", &CapsuleCollider::direction, FieldLimit::Between(0, 2));
 }
 
 }  // namespace engine

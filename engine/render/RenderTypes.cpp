@@ -30,29 +30,8 @@ bool DecodeRig(SkinnedMeshRenderer& r, const FieldSource& v, LoadContext&, std::
   return false;
 }
 
-// A length that must be above zero.
-template <typename T, float T::*member>
-bool DecodeLength(T& r, const FieldSource& v, LoadContext& ctx, std::string& error) {
-  float value = 0.0f;
-  if (!codec::Decode(v, value, ctx, error)) return false;
-  if (!(value > 0.0f)) {
-    error = "expected a length above 0, found " + std::to_string(value);
-    return false;
-  }
-  r.*member = value;
-  return true;
-}
-
-bool DecodeSize(MeshRenderer& r, const FieldSource& v, LoadContext& ctx, std::string& error) {
-  Vec3 value;
-  if (!codec::Decode(v, value, ctx, error)) return false;
-  if (!(value.x > 0.0f && value.y > 0.0f && value.z > 0.0f)) {
-    error = "expected edge lengths above 0";
-    return false;
-  }
-  r.size = value;
-  return true;
-}
+// A drawn length: zero draws nothing, and more than an arena is a slip of the decimal point.
+constexpr FieldLimit kLength = FieldLimit::Above(0, 1000);
 
 }  // namespace
 
@@ -60,15 +39,14 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Register<MeshRenderer>("MeshRenderer")
       .Field("material", &MeshRenderer::material)
       .Custom("mesh", &MeshRenderer::mesh, DecodeMesh)
-      .Custom("size", &MeshRenderer::size, DecodeSize)
-      .Custom("radius", &MeshRenderer::radius, DecodeLength<MeshRenderer, &MeshRenderer::radius>)
-      .Custom("height", &MeshRenderer::height, DecodeLength<MeshRenderer, &MeshRenderer::height>)
+      .Field("size", &MeshRenderer::size, kLength)
+      .Field("radius", &MeshRenderer::radius, kLength)
+      .Field("height", &MeshRenderer::height, kLength)
       .Field("center", &MeshRenderer::center);
   r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Field("material", &SkinnedMeshRenderer::material)
       .Custom("rig", &SkinnedMeshRenderer::rig, DecodeRig)
-      .Custom("limbRadius", &SkinnedMeshRenderer::limbRadius,
-              DecodeLength<SkinnedMeshRenderer, &SkinnedMeshRenderer::limbRadius>);
+      .Field("limbRadius", &SkinnedMeshRenderer::limbRadius, kLength);
 }
 
 }  // namespace engine

@@ -58,6 +58,16 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
   return mask;
 }
 
+std::vector<std::string> Layers::LayerNames() {
+  std::vector<std::string> names;
+  for (const auto& l : N().layers) {
+    if (!l.empty()) names.push_back(l);
+  }
+  return names;
+}
+
+std::vector<std::string> Layers::TagNames() { return N().tags; }
+
 bool Layers::IsTagDefined(std::string_view tag) {
   auto& t = N().tags;
   return std::find(t.begin(), t.end(), tag) != t.end();

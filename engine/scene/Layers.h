@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ class Layers {
   static bool Define(int layer, std::string_view name);
   /// Mask of the named layers; unknown names add nothing.
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
+
+  /// The named layers and the tags, for messages about an unknown one.
+  static std::vector<std::string> LayerNames();
+  static std::vector<std::string> TagNames();
 
   static bool IsTagDefined(std::string_view tag);
   static void DefineTag(std::string_view tag);

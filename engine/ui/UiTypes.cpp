@@ -36,7 +36,7 @@ bool DecodeJoystickType(Joystick& j, const FieldSource& v, LoadContext&, std::st
 
 void RegisterUiTypes(TypeRegistry& r) {
   r.Register<Canvas>("Canvas")
-      .Field("referenceWidth", &Canvas::referenceWidth)
+      .Field("referenceWidth", &Canvas::referenceWidth, FieldLimit::Above(0, 1e5))
       .Field("sortingOrder", &Canvas::sortingOrder);
   r.Register<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
@@ -51,15 +51,15 @@ void RegisterUiTypes(TypeRegistry& r) {
   r.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, FieldLimit::Between(1, 1000))
       .Field("raycastTarget", &Text::raycastTarget);
   r.Register<Button>("Button").Field("interactable", &Button::interactable);
   r.Register<Joystick>("Joystick")
       .Custom("joystickType", &Joystick::joystickType, DecodeJoystickType)
-      .Field("radius", &Joystick::radius)
-      .Field("handleRange", &Joystick::handleRange)
-      .Field("deadZone", &Joystick::deadZone)
-      .Field("moveThreshold", &Joystick::moveThreshold)
+      .Field("radius", &Joystick::radius, FieldLimit::Above(0, 1e5))
+      .Field("handleRange", &Joystick::handleRange, FieldLimit::Between(0, 100))
+      .Field("deadZone", &Joystick::deadZone, FieldLimit::Between(0, 1))
+      .Field("moveThreshold", &Joystick::moveThreshold, FieldLimit::Between(0, 100))
       .Field("background", &Joystick::background)
       .Field("handle", &Joystick::handle);
 }

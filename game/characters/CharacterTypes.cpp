@@ -36,16 +36,25 @@ bool DecodeAILevel(Player& p, const engine::FieldSource& v, engine::LoadContext&
   return true;
 }
 
+using engine::FieldLimit;
+
+// How fast a figure may run. Slower than the minimum nobody gets anywhere and a match never
+// ends; faster than the maximum a figure crosses more than two thirds of a metre in a frame
+// and passes through the players and walls it should touch.
+constexpr FieldLimit kFigureSpeed = FieldLimit::Between(0.1, 40);
+constexpr FieldLimit kWeight = FieldLimit::Between(0, 1);
+constexpr FieldLimit kRate = FieldLimit::Between(0, 1000);
+
 }  // namespace
 
 void RegisterCharacterTypes(engine::TypeRegistry& registry) {
   registry.Register<Player>("Player")
       .Field("moveTrans", &Player::moveTrans)
-      .Field("fadeOutPinWeightSpeed", &Player::fadeOutPinWeightSpeed)
-      .Field("fadeOutMuscleWeightSpeed", &Player::fadeOutMuscleWeightSpeed)
-      .Field("deadMuscleWeight", &Player::deadMuscleWeight)
+      .Field("fadeOutPinWeightSpeed", &Player::fadeOutPinWeightSpeed, kRate)
+      .Field("fadeOutMuscleWeightSpeed", &Player::fadeOutMuscleWeightSpeed, kRate)
+      .Field("deadMuscleWeight", &Player::deadMuscleWeight, kWeight)
       .Field("isSelf", &Player::isSelf)
-      .Field("speed", &Player::speed)
+      .Field("speed", &Player::speed, kFigureSpeed)
       .Field("radius", &Player::radius)
       .Field("signTrans", &Player::signTrans)
       .Field("markTrans", &Player::markTrans)
@@ -57,15 +66,19 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
       .Field("color", &Player::color);
   registry.Register<PlayerCollider>("PlayerCollider").Field("player", &PlayerCollider::player);
   registry.Register<ActionEvent>("ActionEvent");
-  registry.Register<Bone>("Bone")
-      .Field("speed", &Bone::speed)
-      .Field("randomAngle", &Bone::randomAngle)
+  registry
+      .Register<Bone>("Bone")
+      // A bone slower than 1 m/s is still flying when its match should be over; the flight
+      // is held to figure speeds, so that it cannot jump over its target between two steps.
+      .Field("speed", &Bone::speed, FieldLimit::Between(1, 40))
+      .Field("randomAngle", &Bone::randomAngle, FieldLimit::Between(0, 180))
       .Field("acceleration", &Bone::acceleration)
       .Field("rigidBody", &Bone::rigidBody);
   registry.Register<BoneCollider>("BoneCollider");
-  registry.Register<Dog>("Dog").Field("maxSpeed", &Dog::maxSpeed);
+  registry.Register<Dog>("Dog").Field("maxSpeed", &Dog::maxSpeed, kFigureSpeed);
+  // An enemy may stand still: it is scenery that runs, not part of the match.
   registry.Register<Enemy>("Enemy")
       .Field("moveTrans", &Enemy::moveTrans)
-      .Field("speed", &Enemy::speed);
+      .Field("speed", &Enemy::speed, FieldLimit::Between(0, kFigureSpeed.max));
   registry.Register<Obstacle>("Obstacle");
 }

@@ -9,7 +9,8 @@
 void RegisterCoreTypes(engine::TypeRegistry& registry) {
   registry.Register<MainClient>("MainClient")
       .Field("projectName", &MainClient::projectName)
-      .Field("maxLevel", &MainClient::maxLevel);
+      // The number of level templates: there is always a first one.
+      .Field("maxLevel", &MainClient::maxLevel, engine::FieldLimit::Between(1, 100000));
   registry.Register<UIManager>("UIManager");
   registry.Register<VornUser>("VornUser");
   registry.Register<UpdateManager>("UpdateManager");

@@ -50,20 +50,27 @@ bool DecodeNamed(E& out, const std::array<std::string_view, N>& names, const eng
   return true;
 }
 
+using engine::FieldLimit;
+
+// Decorative motion may stand still or run backwards, but not leave the world.
+constexpr FieldLimit kSpeed = FieldLimit::Between(-1000, 1000);
+constexpr FieldLimit kSeconds = FieldLimit::Between(0, 3600);
+
 }  // namespace
 
 void RegisterEffectTypes(engine::TypeRegistry& registry) {
   registry.Register<Move>("Move")
       .Field("isLoop", &Move::isLoop)
       .Field("isMove", &Move::isMove)
-      .Field("moveSpeed", &Move::moveSpeed)
-      .Field("distanceLeft", &Move::distanceLeft)
-      .Field("distanceRight", &Move::distanceRight)
+      .Field("moveSpeed", &Move::moveSpeed, kSpeed)
+      // The left extreme lies on the negative side of the start, the right one on the other.
+      .Field("distanceLeft", &Move::distanceLeft, FieldLimit::Between(-1000, 0))
+      .Field("distanceRight", &Move::distanceRight, FieldLimit::Between(0, 1000))
       .Custom("moveTo", &Move::moveTo,
               [](Move& m, const engine::FieldSource& v, engine::LoadContext& ctx,
                  std::string& error) { return DecodeNamed(m.moveTo, kMoveToNames, v, ctx, error); })
-      .Field("turnTimes", &Move::turnTimes)
-      .Field("moveDistance", &Move::moveDistance)
+      .Field("turnTimes", &Move::turnTimes, FieldLimit::Between(0, 4))
+      .Field("moveDistance", &Move::moveDistance, FieldLimit::Between(0, 1000))
       .Field("startPos", &Move::startPos)
       .Custom(
           "direction", &Move::direction,
@@ -73,7 +80,7 @@ void RegisterEffectTypes(engine::TypeRegistry& registry) {
   registry.Register<Rotate>("Rotate")
       .Field("isRotate", &Rotate::isRotate)
       .Field("isRandom", &Rotate::isRandom)
-      .Field("speed", &Rotate::speed)
+      .Field("speed", &Rotate::speed, kSpeed)
       .Custom("rotateType", &Rotate::rotateType,
               [](Rotate& r, const engine::FieldSource& v, engine::LoadContext& ctx,
                  std::string& error) {
@@ -81,17 +88,17 @@ void RegisterEffectTypes(engine::TypeRegistry& registry) {
               });
   registry.Register<UpDown>("UpDown")
       .Field("isRandom", &UpDown::isRandom)
-      .Field("speed", &UpDown::speed)
-      .Field("time", &UpDown::time)
+      .Field("speed", &UpDown::speed, kSpeed)
+      .Field("time", &UpDown::time, kSeconds)
       .Field("isUpdate", &UpDown::isUpdate)
-      .Field("detla", &UpDown::detla);
+      .Field("detla", &UpDown::detla, kSeconds);
   registry.Register<Blink>("Blink")
       .Field("material", &Blink::material)
       .Field("toMaterial", &Blink::toMaterial)
       .Field("meshRenderer", &Blink::meshRenderer)
-      .Field("idx", &Blink::idx);
+      .Field("idx", &Blink::idx, FieldLimit::Between(0, 1));
   registry.Register<BlinkOnStart>("BlinkOnStart").Field("blink", &BlinkOnStart::blink);
   registry.Register<shanshuo>("shanshuo")
-      .Field("cycle", &shanshuo::cycle)
-      .Field("times", &shanshuo::times);
+      .Field("cycle", &shanshuo::cycle, kSeconds)
+      .Field("times", &shanshuo::times, FieldLimit::Between(0, 10000));
 }

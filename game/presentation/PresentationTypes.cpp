@@ -11,14 +11,23 @@
 #include "game/presentation/Settle.h"
 #include "game/presentation/TextCountDown.h"
 
+namespace {
+
+using engine::FieldLimit;
+
+constexpr FieldLimit kRate = FieldLimit::Between(0, 1000);
+
+}  // namespace
+
 void RegisterPresentationTypes(engine::TypeRegistry& registry) {
+  // A screen's height over its width: a lens cannot be adapted to a screen without height.
   registry.Register<CameraContoroller>("CameraContoroller")
-      .Field("rate1", &CameraContoroller::rate1);
+      .Field("rate1", &CameraContoroller::rate1, FieldLimit::Above(0, 100));
   registry.Register<CameraFollow>("CameraFollow")
-      .Field("followSpeed", &CameraFollow::followSpeed)
-      .Field("speedRX", &CameraFollow::speedRX)
-      .Field("speedRY", &CameraFollow::speedRY)
-      .Field("speedRZ", &CameraFollow::speedRZ)
+      .Field("followSpeed", &CameraFollow::followSpeed, kRate)
+      .Field("speedRX", &CameraFollow::speedRX, kRate)
+      .Field("speedRY", &CameraFollow::speedRY, kRate)
+      .Field("speedRZ", &CameraFollow::speedRZ, kRate)
       .Field("followTarget", &CameraFollow::followTarget);
   registry.Register<CountDown>("CountDown");
   registry.Register<Gold>("Gold")
@@ -32,7 +41,7 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
   registry.Register<TextCountDown>("TextCountDown")
       .Field("toNum", &TextCountDown::toNum)
       .Field("startNum", &TextCountDown::startNum)
-      .Field("time", &TextCountDown::time)
+      .Field("time", &TextCountDown::time, FieldLimit::Above(0, 3600))
       .Field("isUpdate", &TextCountDown::isUpdate);
   registry.Register<Settle>("Settle")
       .Field("topImage", &Settle::topImage)
