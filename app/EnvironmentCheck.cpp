@@ -10,6 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file every assets folder holds.
+constexpr const char* kMainScene = "Scenes/Main.json";
+
 const char* Set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
@@ -22,6 +25,11 @@ std::string EnvironmentProblems() {
   std::error_code ec;
   if (const char* assets = Set("HOTBONE_ASSETS"); assets && !fs::is_directory(assets, ec)) {
     problems += std::string("HOTBONE_ASSETS=") + assets + ": no assets folder there\n";
+  } else if (assets && !fs::exists(fs::path(assets) / kMainScene, ec) &&
+             fs::exists(fs::path(assets) / "assets" / kMainScene, ec)) {
+    // The checkout instead of its assets folder: a common slip.
+    problems += std::string("HOTBONE_ASSETS=") + assets + ": not an assets folder (no " +
+                kMainScene + "); did you mean " + (fs::path(assets) / "assets").string() + "?\n";
   }
   if (const char* source = Set("HOTBONE_SOURCE_DIR");
       source && !Set("HOTBONE_ASSETS") && !fs::is_directory(fs::path(source) / "assets", ec)) {

@@ -288,9 +288,10 @@ int Session::Run() {
   if (demo && !windowed) PrintSummary(trace.captured(), ran);
   // Broken content (a level that cannot be built, a cast with parts missing) is logged as it
   // is found and does not stop the run; the run has still failed.
+  // Each error was on standard error when it was found; saying it again would only repeat it.
   if (const long errors = engine::Log::errorCount(); errors > 0 && code == 0) {
-    std::fprintf(stderr, "hotbone: the run logged %ld error%s; the first: %s\n", errors,
-                 errors == 1 ? "" : "s", engine::Log::firstError().c_str());
+    std::fprintf(stderr, "hotbone: the run logged %ld error%s (above)\n", errors,
+                 errors == 1 ? "" : "s");
     code = 1;
   }
   if (!trace.Close()) {

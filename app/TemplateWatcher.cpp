@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/assets/Resources.h"
+#include "engine/trace/Log.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -63,6 +64,9 @@ bool TemplateWatcher::Poll() {
     for (size_t at; (at = error.find(root + "/")) != std::string::npos;) {
       error.erase(at, root.size() + 1);
     }
+    // Said on standard error too, once per new error: the screen's notice is easy to miss
+    // and cannot be copied. A warning, as an edit in progress is not a failure of the run.
+    if (!error.empty() && error != f.error) engine::Log::Warn(error);
     errorsChanged = errorsChanged || error != f.error;
     f.error = std::move(error);
   }

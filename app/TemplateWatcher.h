@@ -6,7 +6,8 @@
 /// Watches the level and panel templates (Level/*.json, UI/*.json under the assets folder) and
 /// reloads each one that changed on disk into the resource cache, so the next level start or
 /// panel uses it. A template that does not load keeps the old one in the cache; `error` then
-/// says what is wrong with it (its file, object and field) until it is mended.
+/// says what is wrong with it (its file, object and field) until it is mended, and the log
+/// (standard error) hears each new error once.
 class TemplateWatcher {
  public:
   /// Lists the templates and notes how they are now. The asset root must be set.

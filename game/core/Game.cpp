@@ -42,16 +42,23 @@ void Game::InitGame() {
   gameController.reset();
   // Load before building anything, so a bad template never leaves a half-built level.
   auto prefab = engine::Resources::LoadPrefab(LevelPath(curLevel));
+  // A template that does not load has had its content error logged by the loader, once; a
+  // missing one only a warning, so that is the error here.
+  auto failed = [](const std::string& path, const std::string& then) {
+    if (engine::Resources::Exists(path)) {
+      engine::Log::Warn("level template " + path + " cannot be loaded; " + then);
+    } else {
+      engine::Log::Error("level template " + path + " is missing (" +
+                         engine::Resources::FileOf(path) + "); " + then);
+    }
+  };
   if (!prefab && curLevel != 1) {
-    engine::Log::Error("level template " + LevelPath(curLevel) + " cannot be loaded (" +
-                       engine::Resources::lastError() + "); falling back to " + LevelPath(1));
+    failed(LevelPath(curLevel), "falling back to " + LevelPath(1));
     curLevel = 1;
     prefab = engine::Resources::LoadPrefab(LevelPath(1));
   }
   if (!prefab) {
-    engine::Log::Error("level template " + LevelPath(curLevel) +
-                       " cannot be loaded; no level is built (" + engine::Resources::lastError() +
-                       ")");
+    failed(LevelPath(curLevel), "no level is built");
     return;
   }
   engine::GameObject* node = world->CreateObject("Game");

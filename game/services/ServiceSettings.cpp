@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/DidYouMean.h"
 #include "engine/assets/JsonText.h"
 #include "engine/platform/Identifier.h"
 
@@ -60,6 +62,47 @@ void EnvFlag(const char* name, Flag& out, std::string& problems) {
     problems += std::string(name) + " must be 1, 0, true or false\n";
 }
 
+// The fields the file may hold, by section; any other is refused, so that a misspelt
+// identifier ("sdkkey") is named instead of silently turning its SDK off.
+struct Section {
+  const char* name;
+  std::vector<std::string_view> fields;
+};
+const Section kSections[] = {
+    {"ads",
+     {"sdkKey", "interstitialUnit", "rewardedUnit", "bannerUnit", "fill", "loadDelay",
+      "failureCode", "threaded"}},
+    {"attribution", {"appToken"}},
+    {"vpn", {"dialogConnects"}},
+};
+
+std::string UnknownFields(const nlohmann::json& file, const std::string& path) {
+  std::string problems;
+  std::vector<std::string_view> sections;
+  for (const Section& s : kSections) sections.push_back(s.name);
+  for (auto it = file.begin(); it != file.end(); ++it) {
+    const Section* section = nullptr;
+    for (const Section& s : kSections) {
+      if (it.key() == s.name) section = &s;
+    }
+    if (!section) {
+      problems += path + ": " + it.key() + ": unknown field" +
+                  engine::DidYouMean(it.key(), sections) + "\n";
+      continue;
+    }
+    if (!it->is_object()) continue;  // said as a field of the wrong kind
+    for (auto f = it->begin(); f != it->end(); ++f) {
+      if (std::find(section->fields.begin(), section->fields.end(), f.key()) !=
+          section->fields.end()) {
+        continue;
+      }
+      problems += path + ": " + it.key() + "." + f.key() + ": unknown field" +
+                  engine::DidYouMean(f.key(), section->fields) + "\n";
+    }
+  }
+  return problems;
+}
+
 ServiceSettings& Installed() {
   static ServiceSettings settings = ServiceSettings::Load("");
   return settings;
@@ -91,6 +134,7 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
         s.problems += path.string() + " cannot be read: " +
                       (json.ok() ? std::string("not a JSON object") : json.error) + "\n";
       } else {
+        s.problems += UnknownFields(json.value, path.string());
         // A field of the wrong kind is named, so a typo does not silently turn an SDK off.
         auto wrong = [&](const char* field, const char* kind) {
           s.problems += path.string() + ": " + field + " must be " + kind + "\n";

@@ -200,6 +200,10 @@ TEST(Sim, BadEnvironmentOrSettingsRefuseTheRun) {
   } cases[] = {
       {unset + "HOTBONE_ASSETS=" + dir / "nowhere", "", "HOTBONE_ASSETS="},
       {unset + "HOTBONE_SOURCE_DIR=" + dir / "nowhere", "", "HOTBONE_SOURCE_DIR="},
+      // The checkout named instead of its assets folder.
+      {unset + "HOTBONE_ASSETS=" HOTBONE_SOURCE_DIR, "",
+       "HOTBONE_ASSETS=" HOTBONE_SOURCE_DIR ": not an assets folder (no Scenes/Main.json); did "
+       "you mean " HOTBONE_SOURCE_DIR "/assets?"},
       {"HOTBONE_FONT=" + dir / "fonts", "", "HOTBONE_FONT="},
       {"HOTBONE_FONT=" + dir / "missing.ttf", "", "HOTBONE_FONT="},
       {"HOTBONE_AD_THREADED=yes", "", "HOTBONE_AD_THREADED must be"},
@@ -209,6 +213,11 @@ TEST(Sim, BadEnvironmentOrSettingsRefuseTheRun) {
       {"", "{not json", "services.json cannot be read"},
       {"", R"({"ads": {"fill": 7}})", "ads.fill must be a number from 0 to 1"},
       {"", R"({"attribution": {"appToken": "x"}})", "the attribution app token"},
+      // Unknown fields are refused as every other reader refuses them.
+      {"", R"({"ads": {"sdkkey": "x"}})", R"(ads.sdkkey: unknown field; did you mean "sdkKey"?)"},
+      {"", R"({"add": {}})", R"(add: unknown field; did you mean "ads"?)"},
+      {"", R"({"vpn": {"dialogConnect": true}})",
+       R"(vpn.dialogConnect: unknown field; did you mean "dialogConnects"?)"},
       {"", "{}", "can be read by other users", 0644},
       {"", "{\"ads\": {}}" + std::string(100 * 1024, ' '), "larger than 64 KiB"},
   };
@@ -252,6 +261,8 @@ TEST(Sim, BrokenContentFailsTheRun) {
       {"a number out of range", R"("maxDistance": 30)", R"("maxDistance": 1e400)",
        "number out of range"},
       {"no dog", R"({"name": "Dog")", nullptr, "no Dog"},  // the dog's line taken out
+      {"a dog that cannot run", R"("maxSpeed": 5.5})", R"("maxSpeed": 0})",
+       R"(object "Level_1/Dog": component Dog: field "maxSpeed": expected a number from 0.1 to 40, found 0)"},
   };
   for (const auto& c : cases) {
     ScratchDir dir("hb_sim_broken");
@@ -270,7 +281,10 @@ TEST(Sim, BrokenContentFailsTheRun) {
     std::ofstream(level, std::ios::trunc) << text;
     RunResult r = RunHotbone("sim --frames 5", "HOTBONE_ASSETS=" + dir / "assets");
     EXPECT_EQ(r.code, 1) << c.what << ": " << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    // Said once, as it was found: not again wrapped, nor again when the run ends.
+    const size_t first = r.output.find(c.message);
+    EXPECT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(c.message, first + 1), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("the run logged"), std::string::npos) << r.output;
   }
 }

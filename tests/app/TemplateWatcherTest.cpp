@@ -12,6 +12,7 @@
 
 #include "RunHotbone.h"
 #include "engine/assets/Resources.h"
+#include "engine/trace/Log.h"
 #include "game/GameTypes.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +80,7 @@ TEST_F(TemplateWatcherTest, ChangedTemplatesReplaceTheCachedOnesAndBrokenOnesKee
   // object and the field.
   Write("Level/Level_1", Level("C", "\"far\""));
   Write("UI/Panel", R"({"name": "Panel", "components": [{"type": "NoSuchType"}]})");
+  engine::Log::ClearRecent();
   EXPECT_FALSE(watcher.Poll());
   EXPECT_EQ(RootName("Level/Level_1"), "B");
   EXPECT_EQ(RootName("UI/Panel"), "Panel");
@@ -88,8 +90,13 @@ TEST_F(TemplateWatcherTest, ChangedTemplatesReplaceTheCachedOnesAndBrokenOnesKee
   EXPECT_NE(error.find("\nUI/Panel.json: "), std::string::npos) << error;
   EXPECT_NE(error.find("NoSuchType"), std::string::npos) << error;
   EXPECT_EQ(error.find(dir_.path().string()), std::string::npos) << error;
+  // The log (standard error) hears each error once, not at every look.
+  const std::vector<std::string> said = engine::Log::Recent();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0] + "\n" + said[1], error);
   EXPECT_FALSE(watcher.Poll());
   EXPECT_EQ(watcher.error(), error) << "still broken, still said";
+  EXPECT_EQ(engine::Log::Recent().size(), 2u) << "said once";
 
   // A file gone for a moment (saved by rename) keeps the old template and its error.
   fs::remove(dir_.path() / "UI/Panel.json");
