@@ -8,6 +8,7 @@ Random& Random::Global() {
 }
 
 void Random::Seed(uint64_t seed) {
+  seed_ = seed;
   state_ = 0;
   inc_ = (seed << 1u) | 1u;
   NextU32();

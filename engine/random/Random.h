@@ -12,6 +12,8 @@ class Random {
   static Random& Global();
 
   void Seed(uint64_t seed);
+  /// The seed last given, which replays the run.
+  uint64_t seed() const { return seed_; }
   uint32_t NextU32();
   /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int Range(int minInclusive, int maxExclusive);
@@ -23,6 +25,7 @@ class Random {
  private:
   uint64_t state_ = 0;
   uint64_t inc_ = 0;
+  uint64_t seed_ = 0;
 };
 
 }  // namespace engine

@@ -155,6 +155,17 @@ void GameController::Update() {
     Player* p = ref.get();
     if (p && p != player.get()) p->CheckBound();
   }
+  if (isStart && !isEnd && !saidLong_) {
+    matchTime_ += world()->time().deltaTime;
+    if (matchTime_ > kLongMatch) {
+      saidLong_ = true;
+      const Game* flow = Game::ins();
+      engine::Log::Warn("the match on level " + std::to_string(flow->level) + " (" +
+                        Game::LevelPath(flow->curLevel) + ", seed " +
+                        std::to_string(engine::Random::Global().seed()) +
+                        ") is still undecided after 5 minutes of game time");
+    }
+  }
 }
 
 void GameController::OnTouchStart() {

@@ -62,9 +62,15 @@ class GameController : public engine::Component {
   void OnBonePicked(Player* pickPlayer);
 
   float maxDistance() const;
+  /// A match undecided after this much game time is told of once: every shipped level is
+  /// decided well within it, so something in the level keeps it from ending. [Units: s]
+  static constexpr float kLongMatch = 300.0f;
 
  private:
   int64_t createdFrame_ = -1;
+  /// Game time since the first touch while undecided. [Units: s]
+  float matchTime_ = 0.0f;
+  bool saidLong_ = false;
   Player* FirstHolder() const;
   /// The player within range of `p` (not `p`) at the smallest angle, up to 90 degrees, from
   /// `facing` as seen from `from`; ties go to the earlier player.
