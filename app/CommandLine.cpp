@@ -42,6 +42,15 @@ const CLI::Validator kNotEmpty(
     [](std::string& text) { return text.empty() ? std::string("needs a value") : std::string(); },
     "", "NotEmpty");
 
+// Where the templates come from; a designer's copy instead of the shipped ones.
+void AddAssetsOption(CLI::App& command, SimOptions& o) {
+  command
+      .add_option("--assets", o.assetsDir,
+                  "Assets folder to use instead of the shipped one (as HOTBONE_ASSETS)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+}
+
 // Options of every run, in play and in sim: each future one is one line here.
 void AddRunOptions(CLI::App& command, SimOptions& o) {
   command.add_option("--seed", o.seed, "Seed of the run's one random source")
@@ -58,6 +67,14 @@ void AddRunOptions(CLI::App& command, SimOptions& o) {
                   "progress in memory")
       ->type_name("D")
       ->check(kNotEmpty);
+  CLI::Option* level = command
+                           .add_option("--level", o.level,
+                                       "Start at this stored level, with progress kept in memory")
+                           ->type_name("N")
+                           ->check(WholeNumber<int>(1));
+  // Progress on disk is never overwritten by a level chosen for one run.
+  level->excludes(command.get_option("--data-dir"));
+  AddAssetsOption(command, o);
 }
 
 // Options of scripted, traced runs.
@@ -84,12 +101,6 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
       ->type_name("K")
       ->check(WholeNumber<int>(1))
       ->excludes(input);
-  CLI::Option* level =
-      sim.add_option("--level", o.level, "Start at this stored level, in an in-memory store")
-          ->type_name("N")
-          ->check(WholeNumber<int>(1));
-  // Progress on disk is never overwritten by a level chosen for one run.
-  if (CLI::Option* dataDir = sim.get_option_no_throw("--data-dir")) level->excludes(dataDir);
 }
 
 // Options of the window, which only play opens.
@@ -130,7 +141,11 @@ void AddWindowOptions(CLI::App& app, SimOptions& o) {
 }
 
 std::string UsageLine(const CLI::App& command, const CLI::App& root) {
-  std::string help = &command == &root ? command.help() : command.help(root.get_name());
+  // A subcommand of a subcommand is named after both.
+  const CLI::App* parent = command.get_parent();
+  const std::string prefix =
+      parent && parent != &root ? root.get_name() + " " + parent->get_name() : root.get_name();
+  std::string help = &command == &root ? command.help() : command.help(prefix);
   const std::string key = "Usage: ";
   size_t at = help.find(key);
   if (at == std::string::npos) return {};
@@ -168,10 +183,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   AddSimOptions(*sim, o);
   CLI::App* balance = app.add_subcommand(
       "balance", "Play autoplay matches over levels in parallel and write a balance report");
-  AddBalanceOptions(*balance, o.balance);
+  CLI::App* merge = AddBalanceOptions(*balance, o.balance);
+  AddAssetsOption(*balance, o);
   // The subcommand being parsed, whose help and usage a refusal shows.
   auto chosen = [&]() -> CLI::App* {
-    return balance->parsed() ? balance : sim->parsed() ? sim : nullptr;
+    return merge->parsed() ? merge : balance->parsed() ? balance : sim->parsed() ? sim : nullptr;
+  };
+  auto refuse = [&](const std::string& what) {
+    const CLI::App& failed = chosen() ? *chosen() : app;
+    out.action = Action::kRefuse;
+    out.text = what + (chosen() ? "" : Misplaced(args, app, *sim)) + "\n" + UsageLine(failed, app) +
+               "\nRun \"hotbone" +
+               (chosen() == merge ? " balance merge"
+                : chosen()        ? " " + chosen()->get_name()
+                                  : "") +
+               " --help\" for the options.";
+    return out;
   };
 
   std::vector<const char*> argv{"hotbone"};
@@ -180,24 +207,35 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
     out.action = Action::kHelp;
-    out.text = chosen() ? chosen()->help(app.get_name()) : app.help();
+    out.text = chosen() == merge ? merge->help(app.get_name() + " " + balance->get_name())
+               : chosen()        ? chosen()->help(app.get_name())
+                                 : app.help();
     return out;
   } catch (const CLI::ParseError& e) {
-    const CLI::App& failed = chosen() ? *chosen() : app;
-    out.action = Action::kRefuse;
     std::string what = e.what();
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
       // CLI11 lists the extras last to first; say them as they were typed.
       what = "unexpected argument";
-      for (const std::string& extra : failed.remaining()) what += " \"" + extra + "\"";
+      for (const std::string& extra : (chosen() ? *chosen() : app).remaining()) {
+        what += " \"" + extra + "\"";
+      }
     }
-    out.text = what + (chosen() ? "" : Misplaced(args, app, *sim)) + "\n" + UsageLine(failed, app) +
-               "\nRun \"hotbone" + (chosen() ? " " + chosen()->get_name() : "") +
-               " --help\" for the options.";
-    return out;
+    return refuse(what);
   }
   if (balance->parsed()) {
     o.mode = SimOptions::Mode::Balance;
+    // A merge plays nothing: the study comes from its slices.
+    if (merge->parsed()) {
+      for (const char* name : {"--levels", "--runs", "--jobs", "--max-seconds", "--shard"}) {
+        if (balance->count(name) > 0) {
+          return refuse(std::string(name) + " belongs to the study's runs, not to its merge");
+        }
+      }
+      return out;
+    }
+    for (const char* name : {"--levels", "--runs"}) {
+      if (balance->count(name) == 0) return refuse(std::string(name) + " is required");
+    }
     return out;
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;

@@ -184,7 +184,8 @@ int Session::Run() {
   // The settings come with the saved progress; a bad file refuses the run before anything
   // is written, rather than quietly leaving adverts off.
   std::string dataDir = options_.dataDir;
-  if (dataDir.empty() && demo) dataDir = engine::DataDir().string();
+  // A level chosen for the run keeps its progress in memory, as sim does.
+  if (dataDir.empty() && demo && options_.level == 0) dataDir = engine::DataDir().string();
   ServiceSettings settings = ServiceSettings::Load(dataDir);
   if (!settings.problems.empty()) {
     settings.problems.pop_back();

@@ -15,11 +15,14 @@ struct SimOptions {
   /// Empty: the user's data directory for play, an in-memory store for sim (so that runs with
   /// the same seed and input replay exactly).
   std::string dataDir;
+  /// An assets folder to use instead of the shipped one (it sets HOTBONE_ASSETS, so that
+  /// balance's matches use it too); empty = the usual search.
+  std::string assetsDir;
   /// Trace destination ("-" = standard output); empty = none. Sim, and a recorded window.
   std::string tracePath;
   /// Pointer script (JSON); empty = no input. Sim only.
   std::string inputPath;
-  /// Stored level to start from, in the in-memory store; 0 = the store's own. Sim only.
+  /// Stored level to start from, in the in-memory store; 0 = the store's own.
   int level = 0;
   /// The autoplay steers the user's player instead of a script.
   bool autoplay = false;

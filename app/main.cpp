@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "app/EnvironmentCheck.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "app/balance/BalanceMerge.h"
 #include "app/balance/BalanceRun.h"
 #include "game/services/ServiceSettings.h"
 
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hotbone: %s\n", line.text.c_str());
     return 2;
   }
+  // The loader and every match that balance starts read the folder from there.
+  if (!line.options.assetsDir.empty())
+    ::setenv("HOTBONE_ASSETS", line.options.assetsDir.c_str(), 1);
   // Variables that are set but wrong refuse the run as a bad argument would.
   std::string problems = EnvironmentProblems() + ServiceSettings::Load("").problems;
   if (!problems.empty()) {
@@ -28,8 +33,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hotbone: the environment cannot be used:\n%s\n", problems.c_str());
     return 2;
   }
-  int code = line.options.mode == SimOptions::Mode::Balance ? RunBalance(line.options.balance)
-                                                            : Session(line.options).Run();
+  const BalanceOptions& balance = line.options.balance;
+  int code = line.options.mode != SimOptions::Mode::Balance ? Session(line.options).Run()
+             : balance.merge                                ? MergeBalance(balance)
+                                                            : RunBalance(balance);
   StopSignal::Reraise();
   return code;
 }

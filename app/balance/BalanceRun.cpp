@@ -15,34 +15,17 @@
 
 #include "app/StopSignal.h"
 #include "app/balance/BalanceReport.h"
-#include "app/balance/ChildProcess.h"
-#include "app/balance/LevelSummary.h"
-#include "app/balance/MatchStats.h"
+#include "app/balance/MatchRows.h"
+#include "app/balance/MatchRunner.h"
 #include "app/balance/ReportFiles.h"
+#include "app/balance/StudyPlan.h"
+#include "app/balance/TemplateCount.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-MatchStats PlayMatch(const std::string& program, int level, uint64_t seed) {
-  MatchStats stats;
-  stats.level = level;
-  stats.seed = seed;
-  MatchTraceReader reader(stats);
-  const std::vector<std::string> args = {
-      "sim",    "--levels",           "1",       "--level", std::to_string(level),
-      "--seed", std::to_string(seed), "--trace", "-"};
-  ChildResult child = RunChild(program, args, [&](std::string_view line) { reader.Line(line); });
-  stats.exitCode = child.exitCode;
-  if (child.exitCode != 0) {
-    std::string why = child.errors.substr(0, child.errors.find('\n'));
-    if (child.signal != 0) why = "ended by signal " + std::to_string(child.signal);
-    stats.error = why.empty() ? "exit status " + std::to_string(child.exitCode) : why;
-  }
-  return stats;
-}
 
 double ChildCpuSeconds() {
   rusage usage{};
@@ -94,18 +77,22 @@ int AvailableCores() {
 }
 
 int RunBalance(const BalanceOptions& options, const std::string& program) {
-  // Ordered by level, then seed: the order of the report, whatever finishes first.
-  std::vector<MatchStats> matches;
-  for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
-    for (int seed = 1; seed <= options.runs; ++seed) {
-      MatchStats m;
-      m.level = level;
-      m.seed = static_cast<uint64_t>(seed);
-      matches.push_back(m);
-    }
+  const Study study = Study::Of(options);
+  // The slice's matches by level, then seed: the order of the rows, whatever finishes first.
+  const std::vector<MatchKey> keys = SliceMatches(study);
+  std::vector<MatchStats> matches(keys.size());
+  const int total = static_cast<int>(keys.size());
+  const int jobs = std::max(1, std::min(total, options.jobs > 0 ? options.jobs : AvailableCores()));
+  if (const int templates = LevelTemplateCount(); templates > 0 && study.lastLevel > templates) {
+    std::fprintf(stderr,
+                 "balance: warning: there are %d level templates; levels %d to %d lie past the "
+                 "last, and each of their matches plays a template drawn at random, as the "
+                 "game does (the report's Template column says which)\n",
+                 templates, std::max(study.firstLevel, templates + 1), study.lastLevel);
   }
-  const int total = static_cast<int>(matches.size());
-  const int jobs = std::min(total, options.jobs > 0 ? options.jobs : AvailableCores());
+  MatchRunOptions run;
+  run.program = program;
+  run.maxSeconds = options.maxSeconds;
 
   std::atomic<int> next{0};
   std::mutex mutex;
@@ -118,7 +105,7 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
     workers.emplace_back([&] {
       for (int i; StopSignal::received() == 0 && (i = next.fetch_add(1)) < total;) {
         // Each worker writes only its own slots; the join below orders them for the reader.
-        matches[i] = PlayMatch(program, matches[i].level, matches[i].seed);
+        matches[i] = PlayMatch(keys[i].level, keys[i].seed, run);
         std::lock_guard<std::mutex> lock(mutex);
         ++done;
         changed.notify_one();
@@ -134,6 +121,7 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
       if (done != shown) progress.Show(done, Seconds(Clock::now() - start));
       shown = done;
     }
+    if (total == 0) progress.Show(0, 0.0);
   }
   for (std::thread& w : workers) w.join();
   if (StopSignal::received() != 0) {
@@ -143,28 +131,29 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
   const double wall = Seconds(Clock::now() - start);
   const double cpu = ChildCpuSeconds() - cpuBefore;
 
-  std::vector<LevelSummary> levels;
   int failed = 0;
   const MatchStats* firstFailure = nullptr;
-  for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
-    std::vector<MatchStats> of(matches.begin() + (level - options.firstLevel) * options.runs,
-                               matches.begin() + (level - options.firstLevel + 1) * options.runs);
-    levels.push_back(Summarize(level, of));
-    failed += levels.back().failed;
-  }
   for (const MatchStats& m : matches) {
-    if (!firstFailure && (m.exitCode != 0 || !m.error.empty())) firstFailure = &m;
+    if (m.exitCode == 0 && m.error.empty()) continue;
+    ++failed;
+    if (!firstFailure) firstFailure = &m;
   }
 
+  // The report is made from the rows as written, as a merge of slices makes it.
+  const std::string csv = match_rows::Csv(matches);
+  std::vector<std::pair<std::string, std::string>> files;
   std::string error;
-  const bool written =
-      WriteReportFiles(options.outDir,
-                       {{"report.md", balance_report::Markdown(levels, options.runs)},
-                        {"report.csv", balance_report::LevelsCsv(levels)},
-                        {"matches.csv", balance_report::MatchesCsv(matches)},
-                        {"winrate.svg", balance_report::WinRateSvg(levels)},
-                        {"length.svg", balance_report::LengthSvg(levels)}},
-                       error);
+  if (study.shardCount > 1) {
+    files = {{"matches.csv", csv}, {"study.json", StudyJson(study)}};
+  } else {
+    std::vector<MatchStats> rows;
+    if (!match_rows::Parse(csv, rows, error)) {
+      std::fprintf(stderr, "hotbone: the rows do not read back: %s\n", error.c_str());
+      return 1;
+    }
+    files = balance_report::Files(study, csv, rows);
+  }
+  const bool written = WriteReportFiles(options.outDir, files, error);
   std::printf(
       "balance: %d matches in %.2f s with %d job%s: %.1f matches/s, %.1f matches/s per core "
       "(%.3f s of CPU per match)\n",
@@ -174,7 +163,12 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
     std::fprintf(stderr, "hotbone: cannot write the report: %s\n", error.c_str());
     return 1;
   }
-  std::printf("report: %s/report.md\n", options.outDir.c_str());
+  if (study.shardCount > 1) {
+    std::printf("slice %d of %d: %s/matches.csv (hotbone balance merge DIR... makes the report)\n",
+                study.shardIndex, study.shardCount, options.outDir.c_str());
+  } else {
+    std::printf("report: %s/report.md\n", options.outDir.c_str());
+  }
   if (failed > 0) {
     std::fprintf(stderr, "hotbone: %d match%s failed; the first (level %d, seed %llu): %s\n",
                  failed, failed == 1 ? "" : "es", firstFailure->level,

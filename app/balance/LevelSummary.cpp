@@ -29,27 +29,37 @@ LevelSummary Summarize(int level, const std::vector<MatchStats>& matches) {
   double dogSum = 0.0;
   for (const MatchStats& m : matches) {
     if (m.exitCode != 0 || !m.error.empty()) ++s.failed;
-    if (!m.decided) ++s.undecided;
-    if (m.decided) s.lengths.push_back(m.length);
+    if (m.templateNumber > 0) ++s.templates[m.templateNumber];
+    s.dogTopSpeed = std::max(s.dogTopSpeed, m.dogTopSpeed);
+    dogSum += m.dogTopSpeed;
+    // A cut-off match was neither won nor lost, and its counts cover only part of a match.
+    if (!m.decided) {
+      ++s.undecided;
+      continue;
+    }
+    ++s.decided;
+    s.lengths.push_back(m.length);
+    s.dots.push_back({m.seed, m.length});
     s.wins += m.win ? 1 : 0;
     s.throws += m.throws;
     s.catches += m.catches;
     s.falls += m.falls;
     s.handOvers += m.handOvers;
-    s.dogTopSpeed = std::max(s.dogTopSpeed, m.dogTopSpeed);
-    dogSum += m.dogTopSpeed;
   }
   std::sort(s.lengths.begin(), s.lengths.end());
-  if (s.matches > 0) {
-    const double n = s.matches;
+  if (s.decided > 0) {
+    const double n = s.decided;
     s.winRate = s.wins / n;
     s.throws /= n;
     s.catches /= n;
     s.falls /= n;
     s.handOvers /= n;
-    s.meanDogTopSpeed = dogSum / n;
   }
-  s.winInterval = WilsonInterval95(s.wins, s.matches);
+  if (s.matches > 0) {
+    s.undecidedShare = s.undecided / double(s.matches);
+    s.meanDogTopSpeed = dogSum / s.matches;
+  }
+  s.winInterval = WilsonInterval95(s.wins, s.decided);
   s.medianLength = NearestRank(s.lengths, 50);
   s.p90Length = NearestRank(s.lengths, 90);
   return s;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "app/balance/MatchStats.h"
@@ -18,17 +20,23 @@ double NearestRank(const std::vector<double>& sorted, double percent);
 struct LevelSummary {
   int level = 0;
   int matches = 0;
-  /// Matches still running when their run ended (no result), and matches that failed to run.
+  /// Matches won or lost; the others were cut off still running (undecided).
+  int decided = 0;
   int undecided = 0;
+  /// Matches that failed to run (they count as well, with what their trace said).
   int failed = 0;
   int wins = 0;
-  /// Wins over all matches of the level, and its 95 % Wilson interval.
+  /// Wins over the decided matches, and its 95 % Wilson interval.
   double winRate = 0.0;
   Interval winInterval;
+  /// Undecided matches over all matches.
+  double undecidedShare = 0.0;
+  /// The templates played, with how many matches played each.
+  std::map<int, int> templates;
   /// Over the decided matches. [Units: s of game time]
   double medianLength = 0.0;
   double p90Length = 0.0;
-  /// Per match, over all matches.
+  /// Per decided match.
   double throws = 0.0;
   double catches = 0.0;
   double falls = 0.0;
@@ -36,8 +44,14 @@ struct LevelSummary {
   /// The highest dog speed of any match, and the mean of each match's highest. [Units: m/s]
   double dogTopSpeed = 0.0;
   double meanDogTopSpeed = 0.0;
-  /// The decided matches' lengths, ascending, for the plots.
+  /// The decided matches' lengths, ascending, for the quartiles.
   std::vector<double> lengths;
+  /// The same lengths with their seeds, in the matches' order, for the dots of the plot.
+  struct Dot {
+    uint64_t seed = 0;
+    double length = 0.0;
+  };
+  std::vector<Dot> dots;
 };
 
 /// Sums up `matches` (all of one level).

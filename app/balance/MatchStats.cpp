@@ -27,6 +27,9 @@ void MatchTraceReader::Line(std::string_view text) {
   }
   const std::string kind = StringOf(line, "kind");
   const double time = NumberOf(line, "time");
+  if (kind == "level" && stats_.templateNumber == 0) {
+    stats_.templateNumber = static_cast<int>(NumberOf(line, "template"));
+  }
   if (!started_) {
     if (kind == "event" && StringOf(line, "name") == "GAME_START") {
       started_ = true;

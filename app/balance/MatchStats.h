@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,8 @@
 struct MatchStats {
   int level = 0;
   uint64_t seed = 0;
+  /// The level template played (the first `level` line's `template`); 0 when none was seen.
+  int templateNumber = 0;
   /// A `result` line was seen; else the match was still running when the run ended.
   bool decided = false;
   /// The user's side won (the `result`'s `win`).
@@ -25,7 +28,7 @@ struct MatchStats {
   /// The highest `dog` `speed`. [Units: m/s]
   double dogTopSpeed = 0.0;
   /// The child process's exit status (0 = a run that went to its end), or -1 when it could
-  /// not run or ended by a signal.
+  /// not run, ended by a signal or wrote lines that are not a trace.
   int exitCode = 0;
   /// Why the match does not count, when it does not: the first line of the child's errors.
   std::string error;

@@ -1,6 +1,7 @@
 // What a balance report counts from one match's trace, and the statistics over the matches.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ MatchStats Read(const std::vector<std::string>& lines) {
 // result, which belong to another match.
 TEST(BalanceStats, CountsAMatchFromItsStartToItsResult) {
   MatchStats m = Read({
+      R"({"frame":0,"time":0,"kind":"level","level":7,"template":3})",
       R"({"frame":0,"time":0,"kind":"dog","speed":3,"target":"P"})",
       R"({"frame":1,"time":0.1,"kind":"pick","player":"P"})",
       R"({"frame":2,"time":0.2,"kind":"throw","from":"P","to":"A"})",  // before the start
@@ -39,7 +41,9 @@ TEST(BalanceStats, CountsAMatchFromItsStartToItsResult) {
       R"({"frame":22,"time":12,"kind":"throw","from":"P","to":"A"})",
       R"({"frame":23,"time":12,"kind":"state","player":"C","from":"Run","to":"Fall"})",
       R"({"frame":24,"time":12,"kind":"dog","speed":9,"target":"B"})",
+      R"({"frame":25,"time":12,"kind":"level","level":7,"template":1})",
   });
+  EXPECT_EQ(m.templateNumber, 3);  // the match's own, not the next level's
   EXPECT_TRUE(m.decided);
   EXPECT_TRUE(m.win);
   EXPECT_DOUBLE_EQ(m.length, 10.25);
@@ -90,8 +94,11 @@ TEST(BalanceStats, NearestRankPercentiles) {
   EXPECT_EQ(NearestRank({1, 2, 3}, 50), 2);
 }
 
+// Cut-off matches are neither wins nor losses: the win rate and the counts are over the decided
+// ones, the undecided share beside them; the dog's speed counts every match.
 TEST(BalanceStats, SummaryOfALevel) {
-  auto match = [](bool decided, bool win, double length, int throws, double dog, int exit) {
+  auto match = [](bool decided, bool win, double length, int throws, double dog, int exit,
+                  int templateNumber) {
     MatchStats m;
     m.decided = decided;
     m.win = win;
@@ -99,22 +106,38 @@ TEST(BalanceStats, SummaryOfALevel) {
     m.throws = throws;
     m.dogTopSpeed = dog;
     m.exitCode = exit;
+    m.templateNumber = templateNumber;
+    m.seed = static_cast<uint64_t>(throws) + 1;
     return m;
   };
-  LevelSummary s = Summarize(3, {match(true, true, 30, 4, 6, 0), match(true, false, 10, 2, 7, 0),
-                                 match(false, false, 0, 6, 5, 0), match(true, true, 20, 0, 6, 1)});
-  EXPECT_EQ(s.level, 3);
+  LevelSummary s =
+      Summarize(6, {match(true, true, 30, 4, 6, 0, 2), match(true, false, 10, 2, 7, 0, 1),
+                    match(false, false, 0, 6, 5, 0, 2), match(true, true, 20, 0, 6, 1, 4)});
+  EXPECT_EQ(s.level, 6);
   EXPECT_EQ(s.matches, 4);
+  EXPECT_EQ(s.decided, 3);
   EXPECT_EQ(s.wins, 2);
   EXPECT_EQ(s.undecided, 1);
+  EXPECT_DOUBLE_EQ(s.undecidedShare, 0.25);
   EXPECT_EQ(s.failed, 1);
-  EXPECT_DOUBLE_EQ(s.winRate, 0.5);
+  EXPECT_DOUBLE_EQ(s.winRate, 2.0 / 3.0);
+  EXPECT_NEAR(s.winInterval.low, WilsonInterval95(2, 3).low, 1e-12);
+  EXPECT_EQ(s.templates, (std::map<int, int>{{1, 1}, {2, 2}, {4, 1}}));
   EXPECT_EQ(s.lengths, (std::vector<double>{10, 20, 30}));  // the undecided one left out
+  ASSERT_EQ(s.dots.size(), 3u);  // in the matches' order, with their seeds
+  EXPECT_EQ(s.dots[1].seed, 3u);
+  EXPECT_DOUBLE_EQ(s.dots[1].length, 10);
   EXPECT_DOUBLE_EQ(s.medianLength, 20);
   EXPECT_DOUBLE_EQ(s.p90Length, 30);
-  EXPECT_DOUBLE_EQ(s.throws, 3.0);
+  EXPECT_DOUBLE_EQ(s.throws, 2.0);  // 4, 2 and 0; not the 6 of the cut-off match
   EXPECT_DOUBLE_EQ(s.dogTopSpeed, 7);
   EXPECT_DOUBLE_EQ(s.meanDogTopSpeed, 6);
+
+  LevelSummary none = Summarize(1, {match(false, false, 0, 3, 4, 0, 1)});
+  EXPECT_EQ(none.decided, 0);
+  EXPECT_DOUBLE_EQ(none.winRate, 0.0);
+  EXPECT_DOUBLE_EQ(none.undecidedShare, 1.0);
+  EXPECT_DOUBLE_EQ(none.throws, 0.0);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   EXPECT_EQ(match.options.positions, 0);  // off unless asked for
   EXPECT_EQ(CommandLine::Parse({"sim", "--positions", "1000000"}).options.positions, 1000000);
 
+  // The window opens at a chosen level too, from a designer's copy of the assets.
+  CommandLine designer = CommandLine::Parse({"--level", "4", "--assets", "."});
+  ASSERT_EQ(designer.action, Action::kRun) << designer.text;
+  EXPECT_EQ(designer.options.mode, SimOptions::Mode::Play);
+  EXPECT_EQ(designer.options.level, 4);
+  EXPECT_EQ(designer.options.assetsDir, ".");
+
   CommandLine levels = CommandLine::Parse({"sim", "--levels", "20", "--data-dir", "d"});
   ASSERT_EQ(levels.action, Action::kRun) << levels.text;
   EXPECT_EQ(levels.options.levels, 20);
@@ -73,10 +80,30 @@ TEST(CommandLineTest, ReadsBalanceRuns) {
     Args args;
     int first, last, runs, jobs;
     const char* out;
+    int maxSeconds = 90, shard = 1, shards = 1;
   } cases[] = {
       {{"balance", "--levels", "1-5", "--runs", "200"}, 1, 5, 200, 0, "balance"},
       {{"balance", "--levels", "3", "--runs", "1", "--jobs", "64", "--out", "r"}, 3, 3, 1, 64, "r"},
       {{"balance", "--runs=2", "--levels=2-2", "--jobs=1"}, 2, 2, 2, 1, "balance"},
+      {{"balance", "--levels", "1-50", "--runs", "999999", "--max-seconds", "3600", "--shard",
+        "7/100000"},
+       1,
+       50,
+       999999,
+       0,
+       "balance",
+       3600,
+       7,
+       100000},
+      {{"balance", "--levels", "2", "--runs", "4", "--shard", "1/1", "--max-seconds=1"},
+       2,
+       2,
+       4,
+       0,
+       "balance",
+       1,
+       1,
+       1},
   };
   for (const Case& c : cases) {
     CommandLine line = CommandLine::Parse(c.args);
@@ -88,7 +115,17 @@ TEST(CommandLineTest, ReadsBalanceRuns) {
     EXPECT_EQ(b.runs, c.runs);
     EXPECT_EQ(b.jobs, c.jobs);
     EXPECT_EQ(b.outDir, c.out);
+    EXPECT_EQ(b.maxSeconds, c.maxSeconds);
+    EXPECT_EQ(b.shardIndex, c.shard);
+    EXPECT_EQ(b.shardCount, c.shards);
+    EXPECT_FALSE(b.merge);
   }
+  CommandLine merge = CommandLine::Parse({"balance", "merge", ".", "/", "--out", "r"});
+  ASSERT_EQ(merge.action, Action::kRun) << merge.text;
+  EXPECT_EQ(merge.options.mode, SimOptions::Mode::Balance);
+  EXPECT_TRUE(merge.options.balance.merge);
+  EXPECT_EQ(merge.options.balance.mergeDirs, (Args{".", "/"}));
+  EXPECT_EQ(merge.options.balance.outDir, "r");
   CommandLine help = CommandLine::Parse({"balance", "--help"});
   EXPECT_EQ(help.action, Action::kHelp);
   EXPECT_NE(help.text.find("--jobs"), std::string::npos) << help.text;
@@ -138,7 +175,8 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"--record", ""}, "--record: needs a value"},
       {{"sim", "--record", "r.json"}, "unexpected argument"},
       {{"--input=in.json"}, "--input is an option of \"hotbone sim\""},
-      {{"--level", "2"}, "--level is an option of \"hotbone sim\""},
+      {{"--level", "2", "--data-dir", "d"}, "excludes"},
+      {{"--assets", "/no/such/folder"}, "--assets"},
       // The window's options.
       {{"--size", "540"}, "expected WIDTHxHEIGHT"},
       {{"--size", "0x960"}, "expected WIDTHxHEIGHT"},
@@ -179,6 +217,21 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"balance", "--levels", "1-5", "--runs", "3", "--jobs", "65"}, "got \"65\""},
       {{"balance", "--levels", "1-5", "--runs", "3", "--out", ""}, "--out: needs a value"},
       {{"balance", "--levels", "1-5", "--runs", "3", "--seed", "2"}, "unexpected argument"},
+      {{"balance", "--levels", "1-5", "--runs", "1000000"}, "from 1 to 999999"},
+      {{"balance", "--levels", "1", "--runs", "3", "--max-seconds", "0"}, "--max-seconds"},
+      {{"balance", "--levels", "1", "--runs", "3", "--max-seconds", "3601"}, "got \"3601\""},
+      {{"balance", "--levels", "1", "--runs", "3", "--max-seconds", "9.5"}, "got \"9.5\""},
+      {{"balance", "--levels", "1", "--runs", "3", "--shard", "0/3"}, "got \"0/3\""},
+      {{"balance", "--levels", "1", "--runs", "3", "--shard", "4/3"}, "1 <= K <= N"},
+      {{"balance", "--levels", "1", "--runs", "3", "--shard", "3"}, "got \"3\""},
+      {{"balance", "--levels", "1", "--runs", "3", "--shard", "1/"}, "got \"1/\""},
+      {{"balance", "--levels", "1", "--runs", "3", "--shard", "1/100001"}, "got \"1/100001\""},
+      // A merge reads its study from the slices; it takes nothing that would contradict them.
+      {{"balance", "merge"}, "DIR is required"},
+      {{"balance", "merge", "/no/such/slice"}, "Directory does not exist"},
+      {{"balance", "--levels", "1-2", "merge", "."}, "--levels belongs to the study's runs"},
+      {{"balance", "--shard", "1/2", "merge", "."}, "--shard belongs to the study's runs"},
+      {{"balance", "merge", ".", "--runs", "3"}, "usage: hotbone balance merge"},
   };
   for (const Case& c : cases) {
     CommandLine line = CommandLine::Parse(c.args);

@@ -1,0 +1,41 @@
+#include "app/balance/TemplateCount.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "app/AssetFolder.h"
+#include "engine/assets/Resources.h"
+
+namespace {
+
+// The first MainClient component anywhere in the scene's tree.
+int MaxLevelIn(const nlohmann::json& node) {
+  if (node.is_object()) {
+    auto type = node.find("type");
+    if (type != node.end() && *type == "MainClient") {
+      auto max = node.find("maxLevel");
+      // The component's own default when the scene leaves it out.
+      return max != node.end() && max->is_number_integer() ? max->get<int>() : 1;
+    }
+  }
+  if (node.is_structured()) {
+    for (const nlohmann::json& child : node) {
+      if (int found = MaxLevelIn(child)) return found;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int LevelTemplateCount() {
+  std::vector<std::string> searched;
+  engine::Resources::SetRoot(FindAssetFolder(searched));
+  std::ifstream in(engine::Resources::FileOf("Scenes/Main"));
+  if (!in) return 0;
+  std::stringstream text;
+  text << in.rdbuf();
+  return MaxLevelIn(nlohmann::json::parse(text.str(), nullptr, false));
+}
