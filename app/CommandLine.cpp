@@ -185,9 +185,20 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       "balance", "Play autoplay matches over levels in parallel and write a balance report");
   CLI::App* merge = AddBalanceOptions(*balance, o.balance);
   AddAssetsOption(*balance, o);
+  CLI::App* check = app.add_subcommand(
+      "check", "Check templates (every level when none is named) and list every problem");
+  check
+      ->add_option("TEMPLATE", o.checkTemplates,
+                   "Resource path of a template, e.g. Level/Level_2 (default: every level)")
+      ->type_name("TEMPLATE");
+  AddAssetsOption(*check, o);
   // The subcommand being parsed, whose help and usage a refusal shows.
   auto chosen = [&]() -> CLI::App* {
-    return merge->parsed() ? merge : balance->parsed() ? balance : sim->parsed() ? sim : nullptr;
+    return merge->parsed()     ? merge
+           : balance->parsed() ? balance
+           : sim->parsed()     ? sim
+           : check->parsed()   ? check
+                               : nullptr;
   };
   auto refuse = [&](const std::string& what) {
     const CLI::App& failed = chosen() ? *chosen() : app;
@@ -236,6 +247,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     for (const char* name : {"--levels", "--runs"}) {
       if (balance->count(name) == 0) return refuse(std::string(name) + " is required");
     }
+    return out;
+  }
+  if (check->parsed()) {
+    o.mode = SimOptions::Mode::Check;
     return out;
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;

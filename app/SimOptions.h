@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/balance/BalanceOptions.h"
 
 /// What one run of `hotbone`, `hotbone sim` or `hotbone balance` was asked to do.
 struct SimOptions {
-  enum class Mode { Play, Sim, Balance };
+  enum class Mode { Play, Sim, Balance, Check };
   Mode mode = Mode::Play;
   /// Seed of the run's one random source.
   uint64_t seed = 1;
@@ -50,6 +51,9 @@ struct SimOptions {
   std::string recordPath;
   /// --frames was given (a window otherwise runs until it is closed).
   bool framesGiven = false;
+
+  /// Templates to check (check only); empty = every level template.
+  std::vector<std::string> checkTemplates;
 
   /// Balance runs (balance only).
   BalanceOptions balance;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/EnvironmentCheck.h"
 #include "app/Session.h"
@@ -34,9 +35,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const BalanceOptions& balance = line.options.balance;
-  int code = line.options.mode != SimOptions::Mode::Balance ? Session(line.options).Run()
-             : balance.merge                                ? MergeBalance(balance)
-                                                            : RunBalance(balance);
+  int code = 0;
+  switch (line.options.mode) {
+    case SimOptions::Mode::Balance:
+      code = balance.merge ? MergeBalance(balance) : RunBalance(balance);
+      break;
+    case SimOptions::Mode::Check:
+      code = RunCheck(line.options.checkTemplates);
+      break;
+    default:
+      code = Session(line.options).Run();
+  }
   StopSignal::Reraise();
   return code;
 }

@@ -12,6 +12,7 @@
 #include "game/core/UIManager.h"
 #include "game/core/VornUser.h"
 #include "game/match/GameController.h"
+#include "game/match/LevelCheck.h"
 #include "game/services/SdkHelper.h"
 #include "game/services/ShadowsocksApp.h"
 
@@ -71,7 +72,17 @@ void Game::InitGame() {
   // Its creation hook collects the cast and detaches the players before this returns.
   gameController = instance->AddComponent<GameController>();
   // The old level is already marked for destruction, so only the new one's geometry counts.
-  if (auto* navigation = world->GetService<engine::NavigationWorld>()) navigation->Build(*world);
+  auto* navigation = world->GetService<engine::NavigationWorld>();
+  if (navigation) navigation->Build(*world);
+  // The match runs on with what is there, but the designer hears what keeps it from working.
+  for (const LevelProblem& problem : CheckLevel(*gameController.get(), navigation)) {
+    const std::string line = LevelPath(curLevel) + ": " + problem.text;
+    if (problem.error) {
+      engine::Log::Error(line);
+    } else {
+      engine::Log::Warn(line);
+    }
+  }
   engine::Trace::Global().Record("level").Int("level", level).Int("template", curLevel);
 }
 

@@ -67,16 +67,9 @@ void GameController::InitStageData() {
 }
 
 void GameController::ReportMissingCast() const {
-  // The match runs on with what is there, but a designer must hear of it.
+  // The match runs on with what is there, but a designer must hear of it. What the level
+  // itself lacks is told once its navigation exists (CheckLevel); the camera is the scene's.
   const std::string where = "level \"" + gameObject()->name() + "\": ";
-  if (!level.get()) engine::Log::Error(where + "no Level component on its root");
-  if (!bone.get()) engine::Log::Error(where + "no active Bone");
-  if (!player.get()) engine::Log::Error(where + "no Player with isSelf set");
-  if (playerList.size() < 2) engine::Log::Error(where + "fewer than two players");
-  if (!dog.get()) engine::Log::Error(where + "no Dog");
-  if (!TransformExtensions::GetChildByName(transform(), "Bound")) {
-    engine::Log::Error(where + "no object named \"Bound\"");
-  }
   if (!cameraController.get()) {
     engine::Log::Error(where + "the scene has no \"CM vcam1\" with a CameraContoroller");
   }
