@@ -17,6 +17,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (activeInHierarchy_) world_->OnBecameActive(c);
 }
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  world_->TouchStructure();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -28,6 +33,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    world_->TouchStructure();
     // Index loop: a hook may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();

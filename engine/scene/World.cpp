@@ -26,6 +26,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto* go = new GameObject(this, std::move(name));
   ++objectCount_;
+  ++structureVersion_;
   roots_.push_back(go);
   if (parent) go->transform()->SetParent(parent, false);
   return go;
@@ -60,6 +61,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 void World::RegisterComponent(Component* c) {
+  ++structureVersion_;
   c->worldIndex_ = components_.size();
   components_.push_back(c);
   pendingStart_.push_back(c);
@@ -210,12 +212,14 @@ void World::Destroy(GameObject* object) {
     for (Transform* child : go->transform()->children()) self(self, child->gameObject());
   };
   mark(mark, object);
+  ++structureVersion_;
   destroyQueue_.push_back(object);
 }
 
 void World::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  ++structureVersion_;
   componentDestroyQueue_.push_back(component);
 }
 
@@ -232,6 +236,7 @@ void World::DestroyTree(GameObject* object) {
     for (Transform* child : go->transform()->children()) self(self, child->gameObject());
   };
   collect(collect, object);
+  ++structureVersion_;
   for (GameObject* go : subtree) {
     go->destroying_ = true;
     for (auto& c : go->components_) {
@@ -262,6 +267,7 @@ void World::DestroyTree(GameObject* object) {
 }
 
 void World::FreeObject(GameObject* object) {
+  ++structureVersion_;  // pointers kept since the last change would dangle
   for (Transform* child : object->transform()->children()) FreeObject(child->gameObject());
   for (auto& c : object->components_) {
     components_[c->worldIndex_] = nullptr;
@@ -290,6 +296,7 @@ void World::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       for (size_t k = 0; k < observers_.size(); ++k) observers_[k]->OnComponentDestroyed(c);
       GameObject* go = c->gameObject_;
+      ++structureVersion_;
       components_[c->worldIndex_] = nullptr;
       std::erase(pendingStart_, c);
       std::erase(pendingAwake_, c);

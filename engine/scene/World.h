@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,12 @@ class World {
     }
   }
   size_t objectCount() const { return objectCount_; }
+  /// Changes whenever what a search by name or type could find changes: an object or
+  /// component created, renamed, moved in the hierarchy, turned on or off, or queued for
+  /// destruction. Code that looks something up every frame keeps the answer while this stays.
+  uint64_t structureVersion() const { return structureVersion_; }
+  /// Called by objects and transforms when they change in such a way.
+  void TouchStructure() { ++structureVersion_; }
 
   /// While a creation batch is open, added components wait for their creation hooks; closing
   /// the outermost batch runs them for the active ones in creation order. Instantiation uses
@@ -148,6 +155,7 @@ class World {
   double fixedAccumulator_ = 0.0;
   std::vector<GameObject*> roots_;
   size_t objectCount_ = 0;
+  uint64_t structureVersion_ = 0;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

@@ -114,28 +114,39 @@ engine::Vec3 Autoplay::Steer(const GameController& match, const Player& self, bo
   return AwayFromWalls(at, Flat(dir).Normalized());
 }
 
-engine::Button* Autoplay::PanelButton() const {
-  // A result panel shows its way on as an active, pressable "NextButton". A player offered
-  // a rewarded advert for triple gold on the win panel takes it.
+void Autoplay::LookAround() {
+  if (lookedAt_ == world_.structureVersion()) return;
+  lookedAt_ = world_.structureVersion();
+  foundMatch_ = world_.FindObjectOfType<GameController>();
+  panelUp_ = false;
+  rewardButton_ = nextButton_ = nullptr;
+  // A result panel shows its way on as an active "NextButton"; the win panel may also offer a
+  // rewarded advert. The first panel that shows is the one looked at.
   for (const char* panel : {"SettlePanel", "FailPanel"}) {
     engine::GameObject* open = world_.Find(panel);
     if (!open) continue;
+    panelUp_ = true;
     if (engine::Transform* reward = open->transform()->Find("RewardButton");
         reward && reward->gameObject()->activeInHierarchy()) {
-      auto* button = reward->gameObject()->GetComponent<engine::Button>();
-      if (button && button->interactable) return button;
+      rewardButton_ = reward->gameObject()->GetComponent<engine::Button>();
     }
-    engine::Transform* next = open->transform()->Find("NextButton");
-    if (!next || !next->gameObject()->activeInHierarchy()) return nullptr;
-    auto* button = next->gameObject()->GetComponent<engine::Button>();
-    return button && button->interactable ? button : nullptr;
+    if (engine::Transform* next = open->transform()->Find("NextButton");
+        next && next->gameObject()->activeInHierarchy()) {
+      nextButton_ = next->gameObject()->GetComponent<engine::Button>();
+    }
+    return;
   }
-  return nullptr;
+}
+
+engine::Button* Autoplay::PanelButton() const {
+  // A player offered a rewarded advert for triple gold on the win panel takes it.
+  if (rewardButton_ && rewardButton_->interactable) return rewardButton_;
+  return nextButton_ && nextButton_->interactable ? nextButton_ : nullptr;
 }
 
 bool Autoplay::ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out) {
-  const bool panelUp = world_.Find("SettlePanel") || world_.Find("FailPanel");
-  if (!panelUp) {
+  LookAround();
+  if (!panelUp_) {
     seenButton_ = nullptr;
     return false;
   }
@@ -177,7 +188,8 @@ void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
       clickAt_ = std::max(clickAt_, frame + look);
   }
   if (ClickPanel(frame, out)) return;
-  const GameController* match = world_.FindObjectOfType<GameController>();
+  LookAround();
+  const GameController* match = foundMatch_;
   if (match != match_) {
     // A new level: look at the arena, then hesitate a little before the first touch.
     match_ = match;

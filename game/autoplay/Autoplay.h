@@ -56,6 +56,9 @@ class Autoplay final : public engine::PointerSource {
   void Emit(std::vector<engine::PointerEvent>& out, engine::PointerPhase phase, engine::Vec2 at);
   /// A result panel's way on, once it shows: the button a person would press, else none.
   engine::Button* PanelButton() const;
+  /// Looks the panels and the match up again if the scene's structure changed since the last
+  /// look: searching the whole scene every frame cost a tenth of a headless run.
+  void LookAround();
   /// Presses the button of a result panel like a finger would; true while a panel is up.
   bool ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out);
   engine::Vec3 Steer(const GameController& match, const Player& self, bool holding) const;
@@ -81,4 +84,10 @@ class Autoplay final : public engine::PointerSource {
   bool covered_ = false;  // a full-screen advert covered the screen at the last poll
   const engine::Button* seenButton_ = nullptr;  // the panel button being waited on
   int64_t clickAt_ = -1;
+  // What the last look found; valid while the scene's structure version is `lookedAt_`.
+  uint64_t lookedAt_ = ~uint64_t{0};
+  bool panelUp_ = false;
+  engine::Button* rewardButton_ = nullptr;  // the open panel's active reward button
+  engine::Button* nextButton_ = nullptr;    // and its active way on
+  const GameController* foundMatch_ = nullptr;
 };

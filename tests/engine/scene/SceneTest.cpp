@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,4 +209,46 @@ TEST_F(SceneTest, WallClockIsInjectable) {
   EXPECT_EQ(world.wallClock().Now(), 130.0);
   world.SetWallClock(nullptr);
   EXPECT_GT(world.wallClock().Now(), 0.0);
+}
+
+// Per-frame lookups keep their answer while the structure version stays, so every change a
+// search by name or type could see must move it, and a plain frame must not.
+TEST_F(SceneTest, StructureVersionMovesWithEverythingASearchCouldSee) {
+  GameObject* a = world.CreateObject("a");
+  GameObject* b = world.CreateObject("b");
+  Probe* probe = b->AddComponent<Probe>();
+  GameObject* c = world.CreateObject("c", b->transform());
+  world.CreateObject("d", b->transform());
+  world.Step();
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool moves;
+  };
+  const std::vector<Change> changes = {
+      {"a frame", [&] { world.Step(); }, false},
+      {"a move",
+       [&] {
+         a->transform()->SetPosition({1, 2, 3});
+       },
+       false},
+      {"setting active as it is", [&] { a->SetActive(true); }, false},
+      {"create", [&] { world.CreateObject("e"); }, true},
+      {"rename", [&] { a->SetName("renamed"); }, true},
+      {"add a component", [&] { a->AddComponent<Probe>(); }, true},
+      {"deactivate", [&] { b->SetActive(false); }, true},
+      {"reactivate", [&] { b->SetActive(true); }, true},
+      {"re-parent", [&] { c->transform()->SetParent(a->transform(), false); }, true},
+      {"sibling order", [&] { b->transform()->GetChild(0)->SetAsLastSibling(); }, true},
+      {"queue a component's destruction", [&] { world.Destroy(probe); }, true},
+      {"its destruction at the frame's end", [&] { world.FlushDestroyed(); }, true},
+      {"queue an object's destruction", [&] { world.Destroy(c); }, true},
+      {"its destruction at the frame's end", [&] { world.FlushDestroyed(); }, true},
+  };
+  for (const Change& change : changes) {
+    const uint64_t before = world.structureVersion();
+    change.make();
+    EXPECT_EQ(world.structureVersion() != before, change.moves) << change.what;
+  }
 }
