@@ -12,6 +12,9 @@
 #include "app/PointerRecorder.h"
 #include "app/StopSignal.h"
 #include "app/TemplateWatcher.h"
+#include "engine/audio/AudioServer.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -71,6 +74,9 @@ int WindowSession::Run() {
   }
   gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
 
+  // Declared before the engine, so it outlives the server that feeds it.
+  engine::SdlAudioOutput sound;
+  engine::SoundBank bank;
   engine::EngineConfig config;
   config.seed = options_.seed;
   config.screenWidth = window.pixelWidth();
@@ -97,6 +103,13 @@ int WindowSession::Run() {
     recorded.screenHeight = window.pixelHeight();
   }
   engine.SetPointerSource(pointer);
+  // A run without sound is still a run: say why once and play on.
+  if (!bank.Load(error) || !sound.Open(error)) {
+    std::printf("hotbone: no sound: %s\n", error.c_str());
+  } else {
+    engine.audio().SetFixedFrames(fixedStep);
+    engine.audio().SetOutput(&sound, bank);
+  }
   engine::RenderSystem render(gl);
   render.Attach(engine.world());
   if (!engine.LoadScene(kMainScene)) return 1;
@@ -186,6 +199,9 @@ int WindowSession::Run() {
   engine.Quit();
   engine.Step(0.0f);
   render.Detach(engine.world());
+  engine.audio().SetOutput(nullptr, bank);
+  // A file driver keeps only what was played out, and fixed frames run ahead of real time.
+  sound.Close(sound.driver() == "disk" ? 120.0 : 0.0);
   if (recording) {
     recorded.frames = ran;
     std::string error;

@@ -5,6 +5,7 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioServer.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/input/InputSystem.h"
@@ -53,11 +54,15 @@ Engine::Engine(const EngineConfig& config) {
   puppets_ = std::make_unique<PuppetSystem>(*world_);
   cameras_ = std::make_unique<CameraSystem>();
   cameras_->Attach(*world_);
+  audio_ = std::make_unique<AudioServer>();
+  audio_->Attach(*world_);
 }
 
 Engine::~Engine() {
   // Objects go first, while the servers they talk to still exist.
   while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
+  audio_->Detach(*world_);
+  audio_.reset();
   cameras_->Detach(*world_);
   cameras_.reset();
   puppets_.reset();

@@ -8,6 +8,7 @@
 namespace engine {
 
 class AnimationSystem;
+class AudioServer;
 class CameraSystem;
 class InputSystem;
 class NavigationWorld;
@@ -39,6 +40,8 @@ class Engine {
   World& world() { return *world_; }
   InputSystem& input() { return *input_; }
   Screen& screen() { return *screen_; }
+  /// Traces the sounds started; plays them once given an output.
+  AudioServer& audio() { return *audio_; }
   /// Not owned; none means no pointer.
   void SetPointerSource(PointerSource* source);
 
@@ -65,6 +68,7 @@ class Engine {
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<PuppetSystem> puppets_;
   std::unique_ptr<CameraSystem> cameras_;
+  std::unique_ptr<AudioServer> audio_;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
@@ -38,6 +40,9 @@ void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clickCount_;
   Trace::Global().Record("click").Str("button", gameObject()->name());
+  if (!sound.empty()) {
+    if (auto* audio = world() ? world()->GetService<AudioServer>() : nullptr) audio->Play(sound);
+  }
   ++delivering_;
   // Entries appended by handlers are past `n` and wait for the next click. The entry is
   // re-read each time because a handler may grow the vector.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -21,6 +22,8 @@ class Button : public Component {
  public:
   /// A non-interactable button still catches the pointer but never clicks.
   bool interactable = true;
+  /// The sound a click starts; empty for none.
+  std::string sound = "tap";
 
   /// `handler` runs on every click while `owner` lives; a null owner ties it to the button.
   ButtonSubscription Subscribe(Component* owner, std::function<void()> handler);

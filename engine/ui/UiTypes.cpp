@@ -53,7 +53,9 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("color", &Text::color)
       .Field("fontSize", &Text::fontSize, FieldLimit::Between(1, 1000))
       .Field("raycastTarget", &Text::raycastTarget);
-  r.Register<Button>("Button").Field("interactable", &Button::interactable);
+  r.Register<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("sound", &Button::sound);
   r.Register<Joystick>("Joystick")
       .Custom("joystickType", &Joystick::joystickType, DecodeJoystickType)
       .Field("radius", &Joystick::radius, FieldLimit::Above(0, 1e5))

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/characters/Player.h"
+#include "game/core/GameSound.h"
 #include "game/match/GameController.h"
 
 void Bone::SetCurPlayer(Player* p) { holdPlayer = p; }
@@ -50,6 +51,7 @@ void Bone::Update() {
 }
 
 void Bone::OnHitObstacle(engine::Transform* trans) {
+  GameSound::Play(this, GameSound::kBounce);
   engine::Transform* t = transform();
   engine::Vec3 euler = t->eulerAngles();
   euler.y = trans->eulerAngles().y + engine::Random::Global().Range(-randomAngle, randomAngle);

@@ -8,6 +8,7 @@
 #include "engine/trace/Trace.h"
 #include "game/characters/Player.h"
 #include "game/core/BehaviourExtensions.h"
+#include "game/core/GameSound.h"
 #include "game/presentation/OffScreenArrow.h"
 
 void Dog::Init() {
@@ -44,6 +45,7 @@ void Dog::SetNavTarget(Player* go) {
   BehaviourExtensions::CancelAll(this);
   delayAddSpeed();
   if (changed) TraceChase();
+  if (changed && go) GameSound::Play(this, GameSound::kBark);
   // A catch is the start of a contact. A new quarry the dog already presses against (handed
   // the bone next to it, say) must start one again, or it could never be caught and the
   // match would never end.
@@ -66,6 +68,7 @@ void Dog::AddSpeed() {
   if (!a) return;
   a->speed = candidate;
   TraceChase();
+  GameSound::Play(this, GameSound::kBark);
   if (a->speed >= kRunSpeed) SetTrigger("run");
   delayAddSpeed();
 }
@@ -105,6 +108,7 @@ void Dog::OnCollisionEnter(const engine::Collision& c) {
   if (!p) return;
   if (p->isBoneHolder && !p->isDead()) {
     engine::Trace::Global().Record("catch").Str("player", p->gameObject()->name());
+    GameSound::Play(this, GameSound::kCatch);
     StopDogMove();
     p->OnColliderDog();
     transform()->LookAt(p->body()->position());

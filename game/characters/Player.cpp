@@ -18,6 +18,7 @@
 #include "game/core/EventArgs.h"
 #include "game/core/EventUtil.h"
 #include "game/core/GameEvent.h"
+#include "game/core/GameSound.h"
 #include "game/core/TransformExtensions.h"
 #include "game/match/GameController.h"
 #include "game/match/Level.h"
@@ -96,6 +97,7 @@ void Player::OnStateChanged(UnitState from, UnitState to) {
       .Str("player", gameObject()->name())
       .Str("from", UnitStateName(from))
       .Str("to", UnitStateName(to));
+  if (to == UnitState::Fall) GameSound::Play(this, GameSound::kFall);
 }
 
 void Player::OnRun() {

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/characters/Bone.h"
 #include "game/characters/Player.h"
+#include "game/core/GameSound.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void PlayerCollider::OnCollisionEnter(const engine::Collision& c) {
   } else if (tagged->CompareTag("obstacle")) {
     p->OnHitObstacle(c.transform);
   } else if (tagged->CompareTag("wall")) {
+    if (p->isSelf) GameSound::Play(this, GameSound::kWall);
     p->OnHitWall(c.transform);
   }
 }
@@ -41,6 +43,7 @@ void PlayerCollider::OnTriggerEnter(const engine::Collision& c) {
   if (tagged->CompareTag("bone")) {
     TryPick(tagged);
   } else if (tagged->CompareTag("wall")) {
+    if (p->isSelf) GameSound::Play(this, GameSound::kWall);
     p->OnHitWall(tagged->transform());
   }
 }

@@ -6,6 +6,7 @@
 #include "game/characters/AniName.h"
 #include "game/characters/Player.h"
 #include "game/core/BehaviourExtensions.h"
+#include "game/core/GameSound.h"
 #include "game/core/TransformExtensions.h"
 #include "game/match/GameController.h"
 
@@ -55,6 +56,7 @@ void Player::SetBoneOwner(bool isOwner, bool isAni) {
 void Player::OnPicked(bool isAni) {
   SetBoneOwner(true, isAni);
   engine::Trace::Global().Record("pick").Str("player", gameObject()->name());
+  GameSound::Play(this, GameSound::kPick);
   GameController* c = controller.get();
   if (isDead()) {
     if (c) c->DelayRandomBone(this);
@@ -186,6 +188,7 @@ void Player::ToThrowBone() {
         .Record("throw")
         .Str("from", gameObject()->name())
         .Str("to", target->gameObject()->name());
+    GameSound::Play(this, GameSound::kThrow);
     c->OnThrowed(target, from);
   }
   throwPlayer.reset();

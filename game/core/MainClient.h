@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/core/GameSettings.h"
 #include "game/core/VornMonoSingleton.h"
 
 /// The application root, placed in the main scene: its creation hook starts the game.
@@ -10,6 +11,8 @@ class MainClient : public VornMonoSingleton<MainClient> {
   std::string projectName = "GAME";
   /// Number of level templates, "Level/Level_1" to "Level/Level_<maxLevel>".
   int maxLevel = 1;
+  /// The player's sound and vibration choices, as stored.
+  GameSettings::Values settings;
 
   /// Frame rate, view manager, progress, first level, in this order.
   void Awake() override;

@@ -26,6 +26,11 @@ class VornMonoSingleton : public engine::Component, public ISingleton {
     mInstance = made;
     return made;
   }
+  /// The component if it has been made, without making it.
+  static T* existing() {
+    std::lock_guard<std::recursive_mutex> lock(mLock());
+    return mInstance.get();
+  }
   static bool IsApplicationQuit() { return mApplicationQuit; }
   /// A new run in the same process (tests) starts before any quit.
   static void ResetApplicationQuit() { mApplicationQuit = false; }

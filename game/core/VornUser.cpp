@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/trace/Trace.h"
+#include "game/core/GameSound.h"
 #include "game/core/MainClient.h"
 
 namespace {
@@ -42,6 +43,7 @@ void VornUser::FlushGold() {
   goldDirty_ = false;
   engine::Prefs::Instance().SetInt(GoldKey(), goldCount);
   engine::Trace::Global().Record("gold").Int("value", goldCount);
+  GameSound::Play(this, GameSound::kCoins);
 }
 
 void VornUser::OnApplicationQuit() {

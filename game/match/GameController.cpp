@@ -15,6 +15,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
+#include "game/core/GameSound.h"
 #include "game/core/TransformExtensions.h"
 #include "game/match/Level.h"
 #include "game/presentation/CameraContoroller.h"
@@ -218,6 +219,7 @@ void GameController::OnUnitDead(Player* p) {
     isEnd = true;
     BehaviourExtensions::CancelAll(this);
     engine::Trace::Global().Record("result").Bool("win", false);
+    GameSound::Play(this, GameSound::kLoss);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameEnd(); });
   } else if (playerList.size() == 1) {
     isEnd = true;
@@ -225,6 +227,7 @@ void GameController::OnUnitDead(Player* p) {
     if (self) self->OnWin();
     BehaviourExtensions::CancelAll(this);
     engine::Trace::Global().Record("result").Bool("win", true);
+    GameSound::Play(this, GameSound::kWin);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
   } else {
     DelayRandomBone(p);

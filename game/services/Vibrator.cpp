@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/platform/AndroidBridge.h"
+#include "game/core/GameSettings.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ int64_t TruncateToLong(float v) {
 }  // namespace
 
 void Vibrator::SetVibrator(float Intensity) {
+  // The player may have switched it off in the settings.
+  if (!GameSettings::VibrationOn()) return;
   // Interned once: the per-frame calls while aiming build no names.
   static const engine::AndroidName toolClass(kToolClass);
   static const engine::AndroidName setVibrator(kSetVibratorMethod);

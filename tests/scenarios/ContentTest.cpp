@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
@@ -23,7 +24,11 @@ TEST(Content, EveryShippedFileLoads) {
     std::string path = fs::relative(entry.path(), root).replace_extension().generic_string();
     if (path == "ProjectSettings") continue;
     SCOPED_TRACE(path);
-    if (path.rfind("Animator/", 0) == 0) {
+    if (path == engine::SoundBank::kResourcePath) {
+      engine::SoundBank bank;
+      std::string error;
+      EXPECT_TRUE(bank.Load(error)) << error;
+    } else if (path.rfind("Animator/", 0) == 0) {
       auto controller = engine::AnimatorController::Load(path);
       EXPECT_TRUE(controller) << controller.error;
     } else {

@@ -1,0 +1,64 @@
+#include "game/core/GameSettings.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioServer.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/World.h"
+#include "game/core/MainClient.h"
+
+namespace {
+
+std::string Prefix() {
+  MainClient* app = MainClient::ins();
+  return app ? app->projectName : std::string("GAME");
+}
+
+void Store(const std::string& key, int value, int stored) {
+  if (value != stored) engine::Prefs::Instance().SetInt(key, value);
+}
+
+}  // namespace
+
+namespace GameSettings {
+
+std::string SoundVolumeKey() { return Prefix() + "_SOUNDVOL"; }
+std::string MusicVolumeKey() { return Prefix() + "_MUSICVOL"; }
+std::string MuteKey() { return Prefix() + "_MUTE"; }
+std::string VibrateKey() { return Prefix() + "_VIBRATE"; }
+
+Values Load() {
+  const engine::PrefStore& store = engine::Prefs::Instance();
+  Values v;
+  v.soundVolume = std::clamp(store.GetInt(SoundVolumeKey(), v.soundVolume), 0, 100);
+  v.musicVolume = std::clamp(store.GetInt(MusicVolumeKey(), v.musicVolume), 0, 100);
+  v.muted = store.GetInt(MuteKey(), 0) != 0;
+  v.vibration = store.GetInt(VibrateKey(), 1) != 0;
+  return v;
+}
+
+void Save(const Values& v, engine::World* world) {
+  const Values old = Load();
+  Store(SoundVolumeKey(), std::clamp(v.soundVolume, 0, 100), old.soundVolume);
+  Store(MusicVolumeKey(), std::clamp(v.musicVolume, 0, 100), old.musicVolume);
+  Store(MuteKey(), v.muted ? 1 : 0, old.muted ? 1 : 0);
+  Store(VibrateKey(), v.vibration ? 1 : 0, old.vibration ? 1 : 0);
+  Apply(world);
+}
+
+void Apply(engine::World* world) {
+  engine::AudioServer* audio = world ? world->GetService<engine::AudioServer>() : nullptr;
+  const Values v = Load();
+  if (MainClient* app = MainClient::existing()) app->settings = v;
+  if (!audio) return;
+  audio->SetVolumes(v.soundVolume / 100.0f, v.musicVolume / 100.0f);
+  audio->SetMuted(v.muted);
+}
+
+// The aiming asks every frame: the value kept by the application root, never made for it.
+bool VibrationOn() {
+  const MainClient* app = MainClient::existing();
+  return !app || app->settings.vibration;
+}
+
+}  // namespace GameSettings

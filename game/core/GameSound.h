@@ -1,0 +1,27 @@
+#pragma once
+#include <string_view>
+
+namespace engine {
+class Component;
+}
+
+/// The sounds of the game's moments, by the names of the sound bank.
+namespace GameSound {
+inline constexpr std::string_view kThrow = "throw";
+inline constexpr std::string_view kBounce = "bounce";
+inline constexpr std::string_view kPick = "pick";
+inline constexpr std::string_view kBark = "bark";
+inline constexpr std::string_view kCatch = "catch";
+inline constexpr std::string_view kFall = "fall";
+inline constexpr std::string_view kWall = "wall";
+inline constexpr std::string_view kCoins = "coins";
+inline constexpr std::string_view kWin = "win";
+inline constexpr std::string_view kLoss = "loss";
+inline constexpr std::string_view kMusic = "music";
+
+/// Starts an effect through the audio server of the component's world (traced in every run,
+/// heard where there is a device).
+void Play(const engine::Component* from, std::string_view name);
+/// Starts the music loop (not traced: it is no moment of a match).
+void PlayMusic(const engine::Component* from, std::string_view name);
+}  // namespace GameSound

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/SoundBank.h"
+
+namespace {
+
+using engine::SoundBank;
+
+struct BadBank {
+  const char* json;
+  const char* error;  // a part of the message
+};
+
+class SoundBankErrors : public ::testing::TestWithParam<BadBank> {};
+
+TEST_P(SoundBankErrors, NamesTheFieldAtFault) {
+  SoundBank bank;
+  std::string error;
+  EXPECT_FALSE(bank.Parse(GetParam().json, error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundBankErrors,
+    ::testing::Values(
+        BadBank{"[]", "not a JSON object"}, BadBank{"{\"sound\": []}", "bank.sound: unknown"},
+        BadBank{R"({"sounds": [{"layers": [{}]}]})", "sounds[0].name"},
+        BadBank{R"({"sounds": [{"name": "a"}]})", "sounds[0] (a).layers: missing"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"wave": "organ"}]}]})",
+                "sounds[0] (a).layers[0].wave"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"freq": 0}]}]})", "layers[0].freq"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": 2}]}]})", "layers[0].gain"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": "x"}]}]})", "not a number"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{}]}, {"name": "a", "layers": [{}]}]})",
+                "named twice"},
+        BadBank{R"({"music": [{"name": "m", "tracks": [{"notes": [60, 200]}]}]})",
+                "music[0].tracks[0].notes[1]"},
+        BadBank{R"({"music": [{"name": "m", "tempo": 0, "tracks": []}]})", "music[0].tempo"}));
+
+TEST(SoundBank, MusicStepsBecomeNotesOfTheLoop) {
+  SoundBank bank;
+  std::string error;
+  // 120 beats a minute, 2 steps a beat: a step lasts 0.25 s; four steps make a 1 s loop.
+  ASSERT_TRUE(bank.Parse(R"({"music": [{"name": "m", "tempo": 120, "stepsPerBeat": 2,
+      "tracks": [{"hold": 2, "octave": 1, "notes": [57, 0, 0, 69]}]}]})",
+                         error))
+      << error;
+  const engine::SoundDef* m = bank.Find("m");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->loop);
+  EXPECT_FLOAT_EQ(engine::SoundLength(*m), 1.0f);
+  ASSERT_EQ(m->layers.size(), 2u);
+  EXPECT_NEAR(m->layers[0].freq, 440.0f, 0.01f);  // A3 an octave up
+  EXPECT_FLOAT_EQ(m->layers[1].start, 0.75f);
+  EXPECT_FLOAT_EQ(m->layers[1].duration, 0.5f);  // held over the end: it wraps to the start
+  const std::vector<float> s = engine::Synthesize(*m, 8000);
+  ASSERT_EQ(s.size(), 8000u);
+  // The second note's tail lies at the loop's head, where the first note also sounds.
+  float head = 0.0f;
+  for (int i = 100; i < 2000; ++i) head = std::max(head, std::abs(s[i]));
+  EXPECT_GT(head, 0.5f);
+}
+
+TEST(SoundBank, LayersSoundOnlyWithinTheirTime) {
+  SoundBank bank;
+  std::string error;
+  ASSERT_TRUE(bank.Parse(R"({"sounds": [{"name": "a", "layers": [
+      {"wave": "square", "freq": 100, "start": 0.5, "duration": 0.25, "attack": 0, "release": 0}]}]})",
+                         error));
+  const std::vector<float> s = engine::Synthesize(*bank.Find("a"), 1000);
+  ASSERT_EQ(s.size(), 750u);
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(s[i], 0.0f) << i;
+  for (int i = 500; i < 750; ++i) ASSERT_NEAR(std::abs(s[i]), 0.5f, 1e-6f) << i;
+}
+
+TEST(SoundBank, TheGamesBankLoadsWithEverySoundTheGameStarts) {
+  engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
+  SoundBank bank;
+  std::string error;
+  ASSERT_TRUE(bank.Load(error)) << error;
+  for (const char* name : {"throw", "bounce", "pick", "bark", "catch", "fall", "wall", "coins",
+                           "win", "loss", "tap", "music"}) {
+    const engine::SoundDef* def = bank.Find(name);
+    ASSERT_NE(def, nullptr) << name;
+    const std::vector<float> s = engine::Synthesize(*def, 48000);
+    float peak = 0.0f;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.05f) << name << " is all but silent";
+    EXPECT_LT(s.size(), 48000u * 20) << name;
+  }
+  engine::Resources::SetRoot("");
+}
+
+}  // namespace
