@@ -13,7 +13,7 @@ UiShape ShapeOfSprite(std::string_view sprite) {
   static constexpr Entry kShapes[] = {
       {"rounded", UiShape::Rounded}, {"circle", UiShape::Circle}, {"ring", UiShape::Ring},
       {"arrow", UiShape::Arrow},     {"coin", UiShape::Coin},     {"finger", UiShape::Finger},
-      {"bone", UiShape::Bone},
+      {"bone", UiShape::Bone},       {"gear", UiShape::Gear},
   };
   for (const Entry& e : kShapes) {
     if (e.name == sprite) return e.shape;

@@ -37,10 +37,21 @@ struct ShadowItem {
 
 /// What a UI quad looks like inside its rectangle. Sprites without art of their own are these
 /// shapes, drawn from their distance fields.
-enum class UiShape : uint8_t { Rect, Rounded, Circle, Ring, Arrow, Coin, Finger, Bone, Glyph };
+enum class UiShape : uint8_t {
+  Rect,
+  Rounded,
+  Circle,
+  Ring,
+  Arrow,
+  Coin,
+  Finger,
+  Bone,
+  Gear,
+  Glyph
+};
 
-/// The shape a sprite name draws: "rounded", "circle", "ring", "arrow", "coin", "finger" and
-/// "bone"; an empty or unknown name draws a plain rectangle.
+/// The shape a sprite name draws: "rounded", "circle", "ring", "arrow", "coin", "finger",
+/// "bone" and "gear"; an empty or unknown name draws a plain rectangle.
 UiShape ShapeOfSprite(std::string_view sprite);
 
 /// One UI element in screen pixels (origin bottom-left): a parallelogram given by its centre

@@ -83,6 +83,7 @@ void UiSystem::HandlePointer(const PointerEvent& e) {
     case PointerPhase::Down: {
       if (dragging_ || pressed_) return;  // a second down without an up
       Component* handler = HandlerOf(Raycast(e.position));
+      pressOnButton_ = dynamic_cast<Button*>(handler) != nullptr;
       if (auto* stick = dynamic_cast<Joystick*>(handler)) {
         dragging_ = stick;
         stick->OnPointerDown(e.position);

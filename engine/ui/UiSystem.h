@@ -43,6 +43,9 @@ class UiSystem {
   RectTransform* Raycast(Vec2 screenPx) const;
   /// Routes one pointer event using the last layout.
   void HandlePointer(const PointerEvent& event);
+  /// The last press went down on a button: that press and its release belong to the button,
+  /// not to whatever reads the pointer directly.
+  bool pressOnButton() const { return pressOnButton_; }
 
  private:
   class PointerStage : public FrameSystem {
@@ -70,6 +73,7 @@ class UiSystem {
   std::vector<Canvas*> canvases_;  // sorted by sorting order, stable
   Ref<Button> pressed_;
   Ref<Joystick> dragging_;
+  bool pressOnButton_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
+#include "engine/ui/UiSystem.h"
 #include "game/characters/Bone.h"
 #include "game/characters/Dog.h"
 #include "game/characters/Player.h"
@@ -137,7 +138,10 @@ void GameController::Update() {
   auto* input = world()->GetService<engine::InputSystem>();
   // A touch of the frame that built the level belongs to what came before (a quick tap on a
   // result panel's button): the new match waits for a touch of its own.
-  if (input && world()->time().frameCount != createdFrame_) {
+  // A press on a button (the settings, say) is the button's, not a touch of the match.
+  const auto* ui = world()->GetService<engine::UiSystem>();
+  const bool onButton = ui && ui->pressOnButton();
+  if (input && !onButton && world()->time().frameCount != createdFrame_) {
     // A press and a release in one frame count as a press.
     if (input->GetMouseButtonDown(0)) {
       OnTouchStart();

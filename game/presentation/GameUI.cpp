@@ -13,6 +13,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
+#include "game/core/UIManager.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void GameUI::Start() {
   EventUtil::AddListener(GameEvent::GAME_START, EventHandler::Of(this, &GameUI::onGameStart));
   EventUtil::AddListener(GameEvent::GAME_NEXT, EventHandler::Of(this, &GameUI::OnGameNext));
   EventUtil::AddListener(GameEvent::GAME_DEAD, EventHandler::Of(this, &GameUI::OnEnemyDead));
+  if (engine::Button* b = settingsButton.get()) {
+    b->Subscribe(this, [] { UIManager::ins()->openView("UI/SettingsPanel"); });
+  }
   SetLevelText();
 }
 
@@ -62,6 +66,7 @@ void GameUI::onGameStart(EventArgs& evt) {
   count = players ? static_cast<int>(players->size()) : 0;
   SetActive(LevelText.get(), false);
   SetActive(startImage.get(), false);
+  SetActive(settingsButton.get(), false);
   if (engine::Image* templ = arrowImage.get(); templ && players) {
     engine::Transform* parent = templ->transform()->parent();
     for (const auto& ref : *players) {
@@ -112,5 +117,6 @@ void GameUI::OnGameNext(EventArgs&) {
   }
   SetActive(LevelText.get(), true);
   SetActive(startImage.get(), true);
+  SetActive(settingsButton.get(), true);
   SetLevelText();
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
@@ -23,6 +24,8 @@ class GameUI : public engine::Component {
   engine::Ref<engine::Image> arrowImage;
   engine::Ref<engine::Image> arrowDogImage;
   engine::Ref<engine::Text> CountText;
+  /// Opens the settings panel; shown between matches only.
+  engine::Ref<engine::Button> settingsButton;
   std::vector<engine::Ref<engine::Image>> arrwoList;
   int count = 0;
   engine::Sequence seq;

@@ -8,6 +8,7 @@
 #include "game/presentation/GameUI.h"
 #include "game/presentation/Gold.h"
 #include "game/presentation/Guide.h"
+#include "game/presentation/SettingsPanel.h"
 #include "game/presentation/Settle.h"
 #include "game/presentation/TextCountDown.h"
 
@@ -30,6 +31,18 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
       .Field("speedRZ", &CameraFollow::speedRZ, kRate)
       .Field("followTarget", &CameraFollow::followTarget);
   registry.Register<CountDown>("CountDown");
+  registry.Register<SettingsPanel>("SettingsPanel")
+      .Field("soundText", &SettingsPanel::soundText)
+      .Field("musicText", &SettingsPanel::musicText)
+      .Field("muteText", &SettingsPanel::muteText)
+      .Field("vibrateText", &SettingsPanel::vibrateText)
+      .Field("soundDown", &SettingsPanel::soundDown)
+      .Field("soundUp", &SettingsPanel::soundUp)
+      .Field("musicDown", &SettingsPanel::musicDown)
+      .Field("musicUp", &SettingsPanel::musicUp)
+      .Field("muteButton", &SettingsPanel::muteButton)
+      .Field("vibrateButton", &SettingsPanel::vibrateButton)
+      .Field("closeButton", &SettingsPanel::closeButton);
   registry.Register<Gold>("Gold")
       .Field("goldText", &Gold::goldText)
       .Field("goldImage", &Gold::goldImage);
@@ -63,5 +76,6 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
       .Field("titleImage", &GameUI::titleImage)
       .Field("arrowImage", &GameUI::arrowImage)
       .Field("arrowDogImage", &GameUI::arrowDogImage)
-      .Field("CountText", &GameUI::CountText);
+      .Field("CountText", &GameUI::CountText)
+      .Field("settingsButton", &GameUI::settingsButton);
 }

@@ -159,6 +159,11 @@ void main() {
       vec2 c = vec2((i < 2 ? -1.0 : 1.0) * (h.x - r), (i % 2 == 0 ? -1.0 : 1.0) * r * 0.95);
       d = min(d, length(p - c) - r);
     }
+  } else if (vShape == 8) {
+    // Eight teeth around a ring with a hole.
+    float r = length(p);
+    float teeth = clamp(cos(atan(p.y, p.x) * 8.0) * 2.5, -1.0, 1.0) * 0.5 + 0.5;
+    d = max(r - m * (0.72 + 0.26 * teeth), m * 0.3 - r);
   } else {
     a = texture(uAtlas, vUv).r;
     d = -1.0;
