@@ -57,9 +57,12 @@ void Player::Init() {
   // The project's layers are known once any template has been read.
   charactorMask_ = engine::Layers::GetMask({"Charactor"});
   wallMask_ = engine::Layers::GetMask({"Wall"});
+  downLayer_ = engine::Layers::NameToLayer("Down");
+  outLayer_ = engine::Layers::NameToLayer("Out");
   direction = body()->forward();
   SetActive(boneTrans, false);
   engine::GameObject* bodyObject = moveTrans.get() ? moveTrans.get() : gameObject();
+  standingLayer_ = bodyObject->layer();
   navMeshObstacle = bodyObject->GetComponent<engine::NavMeshObstacle>();
   meshRenderer = bodyObject->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 }
@@ -134,6 +137,7 @@ void Player::TurnTowardsStick(float dt) {
 }
 
 void Player::Move() {
+  HoldBodyWithFigure();
   if (!isStart) return;
   engine::Transform* t = body();
   const float dt = world()->time().fixedDeltaTime;

@@ -134,6 +134,11 @@ class Player : public Unit {
 
  private:
   uint32_t charactorMask_ = 0;  // what the look-ahead rays meet
+  bool holding_ = false;        // the body is held where the figure is (down or out)
+  engine::Vec3 heldAt_;
+  int standingLayer_ = 0;  // the body's own layer, while it stands
+  int downLayer_ = -1;     // while down: only the dog, the bone and walls meet it
+  int outLayer_ = -1;      // once out: only the bone and walls
   uint32_t wallMask_ = 0;
   void TurnTowardsStick(float dt);
   void AimStep();
@@ -144,4 +149,6 @@ class Player : public Unit {
   void KillBodyTweens();
   /// The phone's feedback for this player's moments, while the match is undecided only.
   void Vibrate() const;
+  /// While down or out: the body keeps still with the figure as drawn (see PlayerHits.cpp).
+  void HoldBodyWithFigure();
 };

@@ -31,6 +31,43 @@ bool Player::OnMessage(std::string_view message) {
   return true;
 }
 
+void Player::HoldBodyWithFigure() {
+  const engine::BehaviourPuppet* balance = puppet.get();
+  const bool down = unitState == UnitState::Fall ||
+                    (balance && balance->state != engine::BehaviourPuppet::kBalanced);
+  engine::Rigidbody* rb = rigidBody.get();
+  engine::GameObject* bodyObject = body()->gameObject();
+  if (!down && !isDead()) {
+    if (holding_) bodyObject->SetLayer(standingLayer_);
+    holding_ = false;
+    return;
+  }
+  // Nothing drives a body that is down or out, and it has no drag: a push would leave it
+  // sliding off while the figure lies where it fell, taking the collider, the marks and the
+  // camera with it. So it is held: with the hips of the limp figure while that lies or is
+  // pushed about, still while the figure gets up (the pins draw it to the body), and where it
+  // is for a winner. Runners pass over a figure on the ground rather than shove its body (or
+  // trip over it); the dog still reaches a fallen quarry, and a thrown bone its target.
+  engine::Transform* t = body();
+  if (!holding_) heldAt_ = t->position();
+  holding_ = true;
+  const int layer = isDead() ? outLayer_ : downLayer_;
+  if (layer >= 0 && bodyObject->layer() != layer) bodyObject->SetLayer(layer);
+  if (!rb) return;
+  rb->SetVelocity(engine::Vec3::Zero());
+  rb->SetAngularVelocity(engine::Vec3::Zero());
+  const engine::PuppetMaster* pm = puppetController.get();
+  const bool limp = pm && !pm->followsAnimation() &&
+                    (pm->state == engine::PuppetMaster::kDead ||
+                     (balance && balance->state == engine::BehaviourPuppet::kUnpinned));
+  const int hips = limp ? pm->partIndex(engine::BehaviourPuppet::kHips) : -1;
+  if (hips >= 0) {
+    const engine::Vec3 at = pm->partPosition(hips);
+    heldAt_ = {at.x, heldAt_.y, at.z};
+  }
+  t->SetPosition(heldAt_);
+}
+
 void Player::OnFall() {
   if (isDead()) return;
   ChangeState(UnitState::Fall);

@@ -154,23 +154,6 @@ TEST(MatchRun, LevelsArePlayedThroughTheirPanelsAndProgressCarriesToTheNextRun) 
   EXPECT_EQ(lastGold, gold + (won ? 105 : 0));
 }
 
-// Recorded from a soak: after a catch the bone is handed to a player the dog already presses
-// into a corner. A catch is the start of a contact, so the dog never caught it, the holder
-// could not get away to throw, and the match never ended.
-TEST(MatchRun, AHolderTheDogAlreadyTouchesIsCaught) {
-  ScratchDir dir("hb_match_touching");
-  RunResult r =
-      RunHotbone("sim --levels 1 --level 167 --seed 1352 --frames 3000 --trace " + dir / "t.jsonl");
-  ASSERT_EQ(r.code, 0) << r.output;
-  int catches = 0, results = 0;
-  for (const json& rec : Records(Slurp(dir / "t.jsonl"))) {
-    catches += rec["kind"] == "catch";
-    results += rec["kind"] == "result";
-  }
-  EXPECT_EQ(results, 1) << "the match was not decided in 50 s of game time";
-  EXPECT_EQ(catches, 3);  // all but the user's player
-}
-
 // Positions are only read: a traced run plays the same match, and its other lines are those of
 // a run without them, byte for byte. Each sampled frame has one line per figure of the cast.
 TEST(MatchRun, PositionLinesComeEveryNFramesAndChangeNothingElse) {

@@ -196,3 +196,30 @@ TEST(MatchScenario, OffScreenArrowsSitAtTheSideTheFigureLeftBy) {
   s.Step();
   EXPECT_TRUE(dogArrow->gameObject()->activeSelf());
 }
+
+// A catch is the start of a contact: a player the dog already touches when it is handed the
+// bone (caught next to it, or pressed into a corner with it) must be caught all the same, or
+// the holder could never get away and the match would never end.
+TEST(MatchScenario, AHolderTheDogAlreadyTouchesIsCaught) {
+  Scenario s(1, 3);
+  s.Step();
+  Start(s);
+  Player* p = nullptr;
+  for (Player* q : s.Players()) {
+    if (!q->isSelf && !q->isBoneHolder) p = q;
+  }
+  ASSERT_TRUE(p);
+  p->isStart = false;  // holds it where it is put
+  s.dog()->StopDogMove();
+  s.dog()->transform()->SetPosition(p->body()->position() + engine::Vec3{0.7f, 0, 0});
+  s.Step(5);
+  ASSERT_FALSE(p->isDead());
+  ASSERT_TRUE(p->isFarDog) << "the dog does not touch the player";
+  p->SetObstacle(false);
+  p->OnPicked(false);
+  s.dog()->SetNavTarget(p);
+  s.Step(10);
+  EXPECT_TRUE(p->isDead());
+  ASSERT_FALSE(s.Lines("catch").empty());
+  EXPECT_NE(s.Lines("catch").back().find(p->gameObject()->name()), std::string::npos);
+}
