@@ -12,6 +12,7 @@
 #include "app/Census.h"
 #include "app/InputScript.h"
 #include "app/PauseSwitch.h"
+#include "app/RunSummary.h"
 #include "app/StopSignal.h"
 #include "app/WindowSession.h"
 #include "engine/assets/Resources.h"
@@ -29,6 +30,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
+#include "game/core/ResultTally.h"
 #include "game/match/PositionTrace.h"
 #include "game/services/DesktopServices.h"
 #include "game/services/ServiceSettings.h"
@@ -221,6 +223,8 @@ int Session::Run() {
                          options_.seed, !windowed || options_.autoplay);
   int code = 0;
   int64_t ran = 0;
+  std::string summary;
+  ResultTally::Global() = ResultTally();  // this run's matches only
   if (windowed) {
     code = WindowSession(options_).Run();
   } else {
@@ -282,11 +286,16 @@ int Session::Run() {
         levels.loaded = false;
       }
       EventUtil::RemoveListener(GameEvent::GAME_NEXT, EventHandler::Of(&levels, &LevelCounter::On));
+      summary = RunSummaryLine();
       engine.Quit();
       engine.Step();  // only the destruction the quit asked for
     }
   }
   if (demo && !windowed) PrintSummary(trace.captured(), ran);
+  // Last, where it is seen; beside a trace on standard output it goes to standard error.
+  if (!summary.empty()) {
+    std::fprintf(options_.tracePath == "-" ? stderr : stdout, "%s\n", summary.c_str());
+  }
   // Broken content (a level that cannot be built, a cast with parts missing) is logged as it
   // is found and does not stop the run; the run has still failed.
   // Each error was on standard error when it was found; saying it again would only repeat it.

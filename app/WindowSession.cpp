@@ -10,6 +10,7 @@
 #include "app/PauseSwitch.h"
 #include "app/PhoneScreens.h"
 #include "app/PointerRecorder.h"
+#include "app/RunSummary.h"
 #include "app/StopSignal.h"
 #include "app/TemplateWatcher.h"
 #include "engine/audio/AudioServer.h"
@@ -196,6 +197,7 @@ int WindowSession::Run() {
     }
     timer.Record(Seconds(Clock::now() - start), work, renderSeconds);
   }
+  const std::string summary = RunSummaryLine();
   engine.Quit();
   engine.Step(0.0f);
   render.Detach(engine.world());
@@ -228,5 +230,6 @@ int WindowSession::Run() {
     std::printf("recording: %s (replay: hotbone sim --input %s)\n", options_.recordPath.c_str(),
                 options_.recordPath.c_str());
   }
+  std::printf("%s\n", summary.c_str());
   return code;
 }

@@ -95,6 +95,8 @@ void Game::NextGame() {
 void Game::OnGameWin() {
   SdkHelper::OnGameFinished(true, VornUser::ins()->goldCount, std::to_string(level));
   UIManager::ins()->openView("UI/SettlePanel");
+  // Said before the bridge's own "game over", which tells neither the result nor the level.
+  engine::Log::Info("match over: win at level " + std::to_string(level));
   UpgradeLevel();
   ShadowsocksApp::instance()->requestDialog();
 }
@@ -102,6 +104,7 @@ void Game::OnGameWin() {
 void Game::OnGameEnd() {
   SdkHelper::OnGameFinished(false, VornUser::ins()->goldCount, std::to_string(level));
   UIManager::ins()->openView("UI/FailPanel");
+  engine::Log::Info("match over: loss at level " + std::to_string(level));
   ShadowsocksApp::instance()->requestDialog();
 }
 

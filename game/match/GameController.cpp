@@ -17,6 +17,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
 #include "game/core/GameSound.h"
+#include "game/core/ResultTally.h"
 #include "game/core/TransformExtensions.h"
 #include "game/match/Level.h"
 #include "game/presentation/CameraContoroller.h"
@@ -224,6 +225,7 @@ void GameController::OnUnitDead(Player* p) {
     BehaviourExtensions::CancelAll(this);
     engine::Trace::Global().Record("result").Bool("win", false);
     GameSound::Play(this, GameSound::kLoss);
+    ResultTally::Global().Record(false, Game::ins()->level);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameEnd(); });
   } else if (playerList.size() == 1) {
     isEnd = true;
@@ -232,6 +234,7 @@ void GameController::OnUnitDead(Player* p) {
     BehaviourExtensions::CancelAll(this);
     engine::Trace::Global().Record("result").Bool("win", true);
     GameSound::Play(this, GameSound::kWin);
+    ResultTally::Global().Record(true, Game::ins()->level);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
   } else {
     DelayRandomBone(p);

@@ -34,6 +34,48 @@ TEST(Sim, SameSeedAndInputWriteIdenticalTraces) {
   EXPECT_EQ(a, Slurp(dir / "b.jsonl"));
 }
 
+// A run ends with one line on what was played, as the trace tells it; each result is logged with
+// its level, by the side of the bridge's plain "game over".
+TEST(Sim, EndsWithTheLevelsPlayedAndTheirResults) {
+  ScratchDir dir("hb_sim_summary");
+  RunResult r = RunHotbone("sim --levels 3 --seed 5 --trace " + dir / "t.jsonl");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream trace(dir / "t.jsonl");
+  int wins = 0, losses = 0, level = 0, lastLevel = 0, gold = 0;
+  bool lastWon = false;
+  std::string logged;
+  for (std::string line; std::getline(trace, line);) {
+    auto field = [&](const std::string& key) {
+      const size_t at = line.find("\"" + key + "\":");
+      return at == std::string::npos ? std::string() : line.substr(at + key.size() + 3);
+    };
+    if (line.find(R"("kind":"level")") != std::string::npos) level = std::stoi(field("level"));
+    if (line.find(R"("key":"GAME_GOLDNUM")") != std::string::npos) gold = std::stoi(field("value"));
+    if (line.find(R"("kind":"result")") != std::string::npos) {
+      lastWon = line.find(R"("win":true)") != std::string::npos;
+      (lastWon ? wins : losses) += 1;
+      lastLevel = level;
+      logged += std::string("match over: ") + (lastWon ? "win" : "loss") + " at level " +
+                std::to_string(level) + "\n";
+    }
+  }
+  ASSERT_EQ(wins + losses, 3);
+  const std::string expected = "hotbone: 3 levels played, " + std::to_string(wins) +
+                               (wins == 1 ? " win, " : " wins, ") + std::to_string(losses) +
+                               (losses == 1 ? " loss" : " losses") + ", last level " +
+                               std::to_string(lastLevel) + (lastWon ? " (won)" : " (lost)") +
+                               ", gold " + std::to_string(gold) + "\n";
+  EXPECT_NE(r.output.find(expected), std::string::npos) << expected << r.output;
+  std::string said;
+  for (size_t at = 0; (at = r.output.find("[info] match over: ", at)) != std::string::npos;) {
+    const size_t end = r.output.find('\n', at);
+    said += r.output.substr(at + 7, end - at - 6);
+    EXPECT_EQ(r.output.compare(end + 1, 17, "[info] game over\n"), 0) << r.output;
+    at = end;
+  }
+  EXPECT_EQ(said, logged);
+}
+
 TEST(Sim, DataDirKeepsProgressAcrossRuns) {
   ScratchDir dir("hb_sim_data");
   ASSERT_EQ(RunHotbone("sim --frames 2 --data-dir " + dir / "d").code, 0);

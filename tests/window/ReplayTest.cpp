@@ -2,8 +2,12 @@
 // the autoplay's pointer, and a real mouse with a pause, driven on a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/app/RunHotbone.h"
@@ -81,6 +85,45 @@ TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
     EXPECT_NE(rec.find(std::string("\"op\":\"") + op + "\""), std::string::npos) << op << rec;
   }
   ExpectReplayMatches();
+}
+
+// The designer's loop: the window opens at a chosen level, built from a copy of the assets
+// being edited, with its progress in memory (the player's saved game is not touched); the run
+// ends with its closing line.
+TEST_F(ReplayTest, WindowOpensAtAChosenLevelFromADesignersAssets) {
+  namespace fs = std::filesystem;
+  const std::string assets = dir_ / "assets";
+  fs::copy(std::string(HOTBONE_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
+  // The copy's level 4 has one AI player fewer than the shipped one.
+  const std::string level4 = assets + "/Level/Level_4.json";
+  nlohmann::json level = nlohmann::json::parse(Slurp(level4));
+  auto& children = level["children"];
+  const size_t before = children.size();
+  children.erase(
+      std::remove_if(children.begin(), children.end(),
+                     [](const nlohmann::json& c) { return c.value("name", "") == "AI_6"; }),
+      children.end());
+  ASSERT_EQ(children.size(), before - 1);
+  std::ofstream(level4) << level.dump(1);
+
+  RunResult window =
+      RunHotbone("--level 4 --assets " + assets + " --autoplay --frames 120 --record " +
+                     dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl",
+                 "DISPLAY=" + display_->display() + " XDG_DATA_HOME=" + dir_ / "xdg");
+  ASSERT_EQ(window.code, 0) << window.output;
+  const std::string trace = Slurp(dir_ / "window.jsonl");
+  EXPECT_NE(trace.find(R"("kind":"level","level":4,"template":4)"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(R"("text":"Level 4")"), std::string::npos);
+  const size_t cast = trace.find(R"("kind":"cast")");
+  ASSERT_NE(cast, std::string::npos);
+  const std::string castLine = trace.substr(cast, trace.find('\n', cast) - cast);
+  EXPECT_NE(castLine.find(R"("AI_5")"), std::string::npos) << castLine;
+  EXPECT_EQ(castLine.find(R"("AI_6")"), std::string::npos) << castLine;
+  EXPECT_NE(Slurp(dir_ / "rec.json").find(R"("level":4)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "xdg/hotbone")) << "progress stays in memory";
+  EXPECT_NE(window.output.find("hotbone: 0 levels played, 0 wins, 0 losses, last level 4"),
+            std::string::npos)
+      << window.output;
 }
 
 }  // namespace
