@@ -219,8 +219,9 @@ int Session::Run() {
   engine::ManualClock deviceClock;
   deviceClock.Set(kDeviceClockStart);
   // A window runs on the machine's clock, and its user closes adverts (unless it plays itself).
+  // Headless runs replay: the SDK threads report between frames.
   InstallDesktopServices(std::move(settings), dataDir, windowed ? nullptr : &deviceClock,
-                         options_.seed, !windowed || options_.autoplay);
+                         options_.seed, !windowed || options_.autoplay, !windowed);
   int code = 0;
   int64_t ran = 0;
   std::string summary;
@@ -273,6 +274,8 @@ int Session::Run() {
             pause.Toggle(engine.world().time());
           }
         }
+        // What the SDKs' threads reported during the last frame reaches the game in this one.
+        SettleDesktopServices();
         engine.Step();
         ++ran;
         if (options_.positions > 0 && engine.world().time().frameCount % options_.positions == 0) {

@@ -86,6 +86,8 @@ class DesktopAdNetwork final : public AdNetwork {
   AdScreen screen() const;
   /// Waits until the events handed to the network's thread have run.
   void DrainEvents() { thread_.Drain(); }
+  /// Events for the network's thread wait for DrainEvents (EventThread::SetStepped).
+  void SetStepped(bool stepped) { thread_.SetStepped(stepped); }
 
  private:
   struct Unit {

@@ -25,13 +25,25 @@ void EventThread::Post(std::function<void()> event) {
 void EventThread::Drain() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) return;
+  ++open_;
+  changed_.notify_all();
   changed_.wait(lock, [this] { return events_.empty() && !busy_; });
+  --open_;
+}
+
+void EventThread::SetStepped(bool stepped) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stepped_ = stepped;
+  }
+  changed_.notify_all();
 }
 
 void EventThread::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !events_.empty(); });
+    changed_.wait(lock,
+                  [this] { return stopping_ || (!events_.empty() && (!stepped_ || open_ > 0)); });
     if (events_.empty()) return;
     std::function<void()> event = std::move(events_.front());
     events_.pop_front();

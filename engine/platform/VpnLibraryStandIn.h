@@ -65,6 +65,8 @@ class VpnLibraryStandIn final : public AndroidStandIn {
                      int64_t rxTotal);
   /// Waits until the reports handed to the library's thread have been delivered.
   void Drain() { thread_.Drain(); }
+  /// Reports for the library's thread wait for Drain (EventThread::SetStepped).
+  void SetStepped(bool stepped) { thread_.SetStepped(stepped); }
 
   // What the game did.
   int stateListeners() const;

@@ -15,8 +15,8 @@
 #include "game/services/ShadowsocksApp.h"
 
 void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir,
-                            const engine::WallClock* clock, unsigned long long seed,
-                            bool headless) {
+                            const engine::WallClock* clock, unsigned long long seed, bool headless,
+                            bool replayable) {
   engine::DesktopAdNetworkConfig ads;
   ads.fill = settings.adFill;
   ads.loadDelay = settings.adLoadDelay;
@@ -26,17 +26,30 @@ void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir
   ads.closeWhenDone = headless;
   ads.seed = seed;
   SdkHelper::ResetRun();
-  engine::AdNetwork::Set(std::make_unique<engine::DesktopAdNetwork>(ads, clock));
+  auto network = std::make_unique<engine::DesktopAdNetwork>(ads, clock);
+  network->SetStepped(replayable);
+  engine::AdNetwork::Set(std::move(network));
   engine::Analytics::Set(std::make_unique<engine::DesktopAnalytics>(dataDir));
   engine::SocialSdk::Set(std::make_unique<engine::DesktopSocialSdk>());
   engine::AttributionSdk::Set(std::make_unique<engine::DesktopAttribution>());
   // Set on every run: the bridge, and the library's stand-in with it, outlive a run.
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed())
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed()) {
     vpn->SetDialogConnects(settings.vpnDialogConnects);
+    vpn->SetStepped(replayable);
+  }
   ServiceSettings::SetCurrent(std::move(settings));
 }
 
+void SettleDesktopServices() {
+  if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance()))
+    ads->DrainEvents();
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed()) vpn->Drain();
+}
+
 void RemoveDesktopServices() {
+  // The library's stand-in outlives the run: nobody settles it any more.
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed())
+    vpn->SetStepped(false);
   ShadowsocksApp::Unbind();
   SdkHelper::ResetRun();
   engine::AdNetwork::Set(nullptr);

@@ -43,9 +43,10 @@ class AdvertsSimTest : public ::testing::Test {
                         << kToken << R"("}})";
     ::chmod(path.c_str(), 0600);
   }
-  RunResult Run(const std::string& trace) {
-    return RunHotbone("sim --levels 20 --seed 7 --data-dir " + dir.path().string() + " --trace " +
-                      trace);
+  RunResult Run(const std::string& trace, const std::string& environment = "") {
+    return RunHotbone(
+        "sim --levels 20 --seed 7 --data-dir " + dir.path().string() + " --trace " + trace,
+        environment);
   }
   ScratchDir dir{"hb_adverts_sim"};
   ScratchDir out{"hb_adverts_trace"};
@@ -172,13 +173,25 @@ TEST_F(AdvertsSimTest, InterstitialsKeepTheirCooldownRewardedWinsPayTripleAndSta
   EXPECT_NE(Slurp(dir / "analytics.jsonl").find("\"progression\""), std::string::npos);
 }
 
-TEST_F(AdvertsSimTest, TheSameSeedReplaysTheSameTrace) {
-  // Progress is kept in the data directory, so each run gets a fresh one.
-  ASSERT_EQ(Run(out / "a.jsonl").code, 0);
-  std::filesystem::remove(dir / "prefs.sqlite");
-  std::filesystem::remove(dir / "analytics.jsonl");
-  ASSERT_EQ(Run(out / "b.jsonl").code, 0);
-  EXPECT_EQ(Slurp(out / "a.jsonl"), Slurp(out / "b.jsonl"));
+TEST_F(AdvertsSimTest, TheSameSeedReplaysTheSameTraceWithEverySetting) {
+  // The ad network's events on its own thread, and the VPN library's thread reporting the
+  // connection its dialog made: both reach the game at frames the run decides.
+  for (const char* environment : {"", "HOTBONE_AD_THREADED=1 HOTBONE_VPN_DIALOG_CONNECTS=1"}) {
+    SCOPED_TRACE(environment);
+    std::string traces[2];
+    for (std::string& trace : traces) {
+      // Progress is kept in the data directory, so each run gets a fresh one.
+      std::filesystem::remove(dir / "prefs.sqlite");
+      std::filesystem::remove(dir / "analytics.jsonl");
+      ASSERT_EQ(Run(out / "t.jsonl", environment).code, 0);
+      trace = Slurp(out / "t.jsonl");
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    if (*environment) {
+      EXPECT_NE(traces[0].find("Quarn state changed 2"), std::string::npos)
+          << "the VPN library reported its connection";
+    }
+  }
 }
 
 }  // namespace
