@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/AssetFolder.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
@@ -67,6 +68,22 @@ std::vector<std::string> EveryLevel() {
   std::sort(numbers.begin(), numbers.end());
   std::vector<std::string> paths;
   for (int n : numbers) paths.push_back(Game::LevelPath(n));
+  return paths;
+}
+
+// Every other template of the assets folder (panels, characters, materials, animator
+// controllers...), in name order: a level that uses a broken one says only that it is missing.
+std::vector<std::string> EveryOtherTemplate() {
+  std::vector<std::string> paths;
+  const fs::path root = engine::Resources::Root();
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+    std::string path = it->path().lexically_relative(root).replace_extension().generic_string();
+    if (path == "ProjectSettings" || path.rfind("Level/", 0) == 0) continue;
+    if (engine::Resources::IsResourcePath(path)) paths.push_back(path);
+  }
+  std::sort(paths.begin(), paths.end());
   return paths;
 }
 
@@ -155,9 +172,22 @@ int RunCheck(const std::vector<std::string>& templates) {
       ++report.templatesWithProblems;
     }
   }
+  if (everyLevel) {
+    const std::vector<std::string> others = EveryOtherTemplate();
+    paths.insert(paths.begin(), others.begin(), others.end());
+  }
   for (const std::string& path : paths) {
     bool any = false;
     std::string error;
+    if (path.rfind("Animator/", 0) == 0) {
+      // Animator controllers have a reader of their own.
+      if (auto controller = engine::AnimatorController::Load(path); !controller) {
+        std::printf("%s\n", controller.error.c_str());
+        ++report.problems;
+        ++report.templatesWithProblems;
+      }
+      continue;
+    }
     // Parsed anew: an earlier load of it in this run may have cached an older copy.
     if (!engine::Resources::Reload(path, error)) {
       std::printf("%s\n", error.c_str());

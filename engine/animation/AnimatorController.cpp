@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Resources.h"
@@ -48,7 +49,11 @@ void CheckKeys(const Json& obj, const std::string& path,
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool known =
         std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
-    if (!known) Fail(path + "." + it.key(), "unknown field");
+    if (!known) {
+      Fail(path + "." + it.key(),
+           "unknown field" +
+               DidYouMean(it.key(), std::vector<std::string_view>(allowed.begin(), allowed.end())));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/assets/DidYouMean.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Layers.h"
 
 namespace engine::codec {
@@ -50,6 +51,11 @@ std::string FloatRangeError(double d) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", d);
   return std::string("number out of range for a float (") + text + ")";
+}
+
+std::string AssetMissingError(const std::string& path) {
+  if (Resources::Exists(path)) return "the asset at \"" + path + "\" does not load";
+  return "no asset at resource path \"" + path + "\"";
 }
 
 bool Decode(const FieldSource& v, bool& out, LoadContext&, std::string& error) {

@@ -25,6 +25,9 @@ namespace codec {
 bool FitsFloat(double d);
 /// "number out of range for a float (<d>)".
 std::string FloatRangeError(double d);
+/// Why the asset at `path` could not be had: there is none, or its file does not load (its
+/// own error is logged where it was found).
+std::string AssetMissingError(const std::string& path);
 
 bool Decode(const FieldSource& v, bool& out, LoadContext&, std::string& error);
 bool Decode(const FieldSource& v, int& out, LoadContext&, std::string& error);
@@ -74,7 +77,7 @@ bool Decode(const FieldSource& v, AssetRef<T>& out, LoadContext& ctx, std::strin
   out.path = v.asString();
   auto asset = ctx.RequestAsset(out.path);
   if (!asset) {
-    error = "no asset at resource path \"" + out.path + "\"";
+    error = AssetMissingError(out.path);
     return false;
   }
   out.asset = std::dynamic_pointer_cast<const T>(asset);

@@ -1,11 +1,13 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/JsonText.h"
@@ -33,6 +35,15 @@ struct State {
     loaders["Material"] = [](const FieldSource& data, const std::string& source,
                              std::string& error) -> std::shared_ptr<Asset> {
       auto m = std::make_shared<Material>();
+      // A misspelt field would leave the material white without a word.
+      const std::vector<std::string_view> known = {"asset", "color", "texture"};
+      const auto& keys = static_cast<const JsonFieldSource&>(data).json();
+      for (auto it = keys.begin(); it != keys.end(); ++it) {
+        if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
+        error =
+            source + ": field \"" + it.key() + "\": unknown field" + DidYouMean(it.key(), known);
+        return nullptr;
+      }
       if (const FieldSource* c = data.member("color")) {
         if (!c->isArray() || c->size() < 3 || c->size() > 4) {
           error = source + ": field \"color\": expected [r, g, b] or [r, g, b, a]";

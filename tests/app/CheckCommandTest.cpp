@@ -15,7 +15,7 @@ namespace {
 TEST(Check, TheShippedAssetsPass) {
   RunResult r = RunHotbone("check");
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("hotbone check: 5 templates, no problems"), std::string::npos)
+  EXPECT_NE(r.output.find(" templates, no problems"), std::string::npos)
       << r.output;
 }
 
@@ -75,6 +75,10 @@ class CheckFixture : public ::testing::Test {
       text.replace(text.find("Level_2"), 7, name);
       std::ofstream(dir_ / ("assets/Level/" + name + ".json")) << text;
     }
+    // Templates that are not levels, which no level uses, are read as well.
+    std::ofstream(dir_ / "assets/Material/extra.json")
+        << R"({"asset": "Material", "colour": [1, 0, 0]})";
+    std::ofstream(dir_ / "assets/Animator/Extra.json") << R"({"rig": "Dog", "state": []})";
   }
   std::string Env() const { return "HOTBONE_ASSETS=" + dir_ / "assets"; }
 
@@ -89,6 +93,13 @@ TEST_F(CheckFixture, EveryPlantedMistakeIsNamed) {
     const std::string level = "Level/Level_" + std::to_string(++n);
     EXPECT_NE(r.output.find(level + p.expected), std::string::npos) << p.what << "\n" << r.output;
   }
+  EXPECT_NE(
+      r.output.find(R"(Material/extra.json: field "colour": unknown field; did you mean "color"?)"),
+      std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find(R"(Animator/Extra.json: .state: unknown field; did you mean "states"?)"),
+            std::string::npos)
+      << r.output;
   // The main scene plays five levels: the others are never reached.
   EXPECT_NE(r.output.find("Level/Level_6: warning: never played: the main scene's MainClient "
                           "plays 5 levels (maxLevel)"),
