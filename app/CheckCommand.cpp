@@ -10,6 +10,7 @@
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
@@ -179,10 +180,16 @@ int RunCheck(const std::vector<std::string>& templates) {
   for (const std::string& path : paths) {
     bool any = false;
     std::string error;
-    if (path.rfind("Animator/", 0) == 0) {
-      // Animator controllers have a reader of their own.
-      if (auto controller = engine::AnimatorController::Load(path); !controller) {
-        std::printf("%s\n", controller.error.c_str());
+    // Animator controllers and the sound bank have readers of their own.
+    if (path.rfind("Animator/", 0) == 0 || path == engine::SoundBank::kResourcePath) {
+      if (path == engine::SoundBank::kResourcePath) {
+        engine::SoundBank bank;
+        if (!bank.Load(error)) std::printf("%s\n", error.c_str());
+      } else if (auto controller = engine::AnimatorController::Load(path); !controller) {
+        error = controller.error;
+        std::printf("%s\n", error.c_str());
+      }
+      if (!error.empty()) {
         ++report.problems;
         ++report.templatesWithProblems;
       }
