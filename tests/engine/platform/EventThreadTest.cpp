@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -52,6 +53,39 @@ TEST(EventThreadTest, PostsFromManyThreadsRunOnceInOrderAndDrainWaitsForThem) {
     ASSERT_EQ(ran[p].size(), static_cast<size_t>(kEach)) << "poster " << p;
     for (int i = 0; i < kEach; ++i) ASSERT_EQ(ran[p][i], i) << "poster " << p;
   }
+}
+
+// Stepped, nothing runs between drains however long one waits, and a drain runs on the
+// delivery thread every event posted before it, those events post included; turning stepping
+// off, or the thread going, runs what still waits.
+TEST(EventThreadTest, SteppedEventsRunOnlyInsideADrainAndStillOnTheirThread) {
+  auto events = std::make_unique<EventThread>();
+  events->SetStepped(true);
+  std::atomic<int> ran{0};
+  std::atomic<int> onCaller{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  auto count = [&] {
+    if (std::this_thread::get_id() == caller) ++onCaller;
+    ++ran;
+  };
+  events->Post(count);
+  events->Post([&, count] { events->Post(count); });  // posts from the delivery thread
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ran.load(), 0) << "ran before the drain";
+  events->Drain();
+  EXPECT_EQ(ran.load(), 2);
+  events->Post(count);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ran.load(), 2);
+  events->SetStepped(false);
+  events->Post(count);
+  events->Drain();
+  EXPECT_EQ(ran.load(), 4);
+  events->SetStepped(true);
+  events->Post(count);
+  events.reset();  // joins after what is still queued
+  EXPECT_EQ(ran.load(), 5);
+  EXPECT_EQ(onCaller.load(), 0);
 }
 
 }  // namespace
