@@ -124,6 +124,9 @@ int Session::Refusal() const {
 }
 
 int Session::Run() {
+  // The session's run: its trace, store and services, bound to this thread until it ends.
+  engine::RunContext run(options_.seed);
+  engine::RunScope bound(run);
   const bool demo = options_.mode == SimOptions::Mode::Play;
 
   std::unique_ptr<engine::ScriptedPointerSource> script;
@@ -231,6 +234,7 @@ int Session::Run() {
   } else {
     engine::EngineConfig config;
     config.seed = options_.seed;
+    config.run = &run;
     if (recorded.recorded) {
       config.screenWidth = recorded.screenWidth;
       config.screenHeight = recorded.screenHeight;

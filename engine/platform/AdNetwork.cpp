@@ -1,17 +1,9 @@
 #include "engine/platform/AdNetwork.h"
 
 #include "engine/platform/DesktopAdNetwork.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<AdNetwork>& Installed() {
-  static std::unique_ptr<AdNetwork> network;
-  return network;
-}
-
-}  // namespace
-
 std::string_view AdErrorCode::Name(int code) {
   switch (code) {
     case kNoFill:
@@ -47,12 +39,15 @@ std::string_view AdFormatName(AdFormat format) {
   return {};
 }
 
-AdNetwork& AdNetwork::Instance() {
-  auto& network = Installed();
-  if (!network) network = std::make_unique<DesktopAdNetwork>();
-  return *network;
+AdNetwork& RunContext::ads() {
+  if (!ads_) ads_ = std::shared_ptr<AdNetwork>(std::make_shared<DesktopAdNetwork>());
+  return *static_cast<AdNetwork*>(ads_.get());
 }
 
-void AdNetwork::Set(std::unique_ptr<AdNetwork> network) { Installed() = std::move(network); }
+void RunContext::SetAds(std::unique_ptr<AdNetwork> service) { ads_ = std::move(service); }
+
+AdNetwork& AdNetwork::Instance() { return RunContext::Current().ads(); }
+
+void AdNetwork::Set(std::unique_ptr<AdNetwork> service) { RunContext::Current().SetAds(std::move(service)); }
 
 }  // namespace engine

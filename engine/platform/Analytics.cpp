@@ -1,17 +1,9 @@
 #include "engine/platform/Analytics.h"
 
 #include "engine/platform/DesktopAnalytics.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<Analytics>& Installed() {
-  static std::unique_ptr<Analytics> analytics;
-  return analytics;
-}
-
-}  // namespace
-
 std::string_view ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
     case ProgressionStatus::Start:
@@ -70,12 +62,15 @@ std::string_view NoAdReasonName(NoAdReason reason) {
   return "undefined";
 }
 
-Analytics& Analytics::Instance() {
-  auto& a = Installed();
-  if (!a) a = std::make_unique<DesktopAnalytics>();
-  return *a;
+Analytics& RunContext::analytics() {
+  if (!analytics_) analytics_ = std::shared_ptr<Analytics>(std::make_shared<DesktopAnalytics>());
+  return *static_cast<Analytics*>(analytics_.get());
 }
 
-void Analytics::Set(std::unique_ptr<Analytics> analytics) { Installed() = std::move(analytics); }
+void RunContext::SetAnalytics(std::unique_ptr<Analytics> service) { analytics_ = std::move(service); }
+
+Analytics& Analytics::Instance() { return RunContext::Current().analytics(); }
+
+void Analytics::Set(std::unique_ptr<Analytics> service) { RunContext::Current().SetAnalytics(std::move(service)); }
 
 }  // namespace engine

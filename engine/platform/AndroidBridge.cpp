@@ -1,29 +1,24 @@
 #include "engine/platform/AndroidBridge.h"
 
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<AndroidBridge>& Installed() {
-  static std::unique_ptr<AndroidBridge> bridge;
-  return bridge;
-}
-
-}  // namespace
-
 AndroidRef AndroidBridge::CurrentActivity() {
   static const AndroidName playerClass(kPlayerClass);
   static const AndroidName activityField(kCurrentActivityField);
   return GetStaticField(playerClass, activityField).TakeObject();
 }
 
-AndroidBridge& AndroidBridge::Instance() {
-  auto& bridge = Installed();
-  if (!bridge) bridge = std::make_unique<DesktopAndroidBridge>();
-  return *bridge;
+AndroidBridge& RunContext::android() {
+  if (!android_) android_ = std::shared_ptr<AndroidBridge>(std::make_shared<DesktopAndroidBridge>());
+  return *static_cast<AndroidBridge*>(android_.get());
 }
 
-void AndroidBridge::Set(std::unique_ptr<AndroidBridge> bridge) { Installed() = std::move(bridge); }
+void RunContext::SetAndroid(std::unique_ptr<AndroidBridge> service) { android_ = std::move(service); }
+
+AndroidBridge& AndroidBridge::Instance() { return RunContext::Current().android(); }
+
+void AndroidBridge::Set(std::unique_ptr<AndroidBridge> service) { RunContext::Current().SetAndroid(std::move(service)); }
 
 }  // namespace engine

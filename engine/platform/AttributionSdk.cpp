@@ -1,23 +1,18 @@
 #include "engine/platform/AttributionSdk.h"
 
 #include "engine/platform/DesktopAttribution.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<AttributionSdk>& Installed() {
-  static std::unique_ptr<AttributionSdk> sdk;
-  return sdk;
+AttributionSdk& RunContext::attribution() {
+  if (!attribution_) attribution_ = std::shared_ptr<AttributionSdk>(std::make_shared<DesktopAttribution>());
+  return *static_cast<AttributionSdk*>(attribution_.get());
 }
 
-}  // namespace
+void RunContext::SetAttribution(std::unique_ptr<AttributionSdk> service) { attribution_ = std::move(service); }
 
-AttributionSdk& AttributionSdk::Instance() {
-  auto& s = Installed();
-  if (!s) s = std::make_unique<DesktopAttribution>();
-  return *s;
-}
+AttributionSdk& AttributionSdk::Instance() { return RunContext::Current().attribution(); }
 
-void AttributionSdk::Set(std::unique_ptr<AttributionSdk> sdk) { Installed() = std::move(sdk); }
+void AttributionSdk::Set(std::unique_ptr<AttributionSdk> service) { RunContext::Current().SetAttribution(std::move(service)); }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/platform/EventThread.h"
 
+#include "engine/run/RunContext.h"
+
 namespace engine {
 
 EventThread::~EventThread() {
@@ -17,7 +19,13 @@ void EventThread::Post(std::function<void()> event) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.push_back(std::move(event));
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    // The thread works for the run of the thread that starts it: its log lines go there.
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this, run = &RunContext::Current()] {
+        RunScope bound(*run);
+        Run();
+      });
+    }
   }
   changed_.notify_all();
 }

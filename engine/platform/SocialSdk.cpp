@@ -1,23 +1,18 @@
 #include "engine/platform/SocialSdk.h"
 
 #include "engine/platform/DesktopSocialSdk.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
-namespace {
-
-std::unique_ptr<SocialSdk>& Installed() {
-  static std::unique_ptr<SocialSdk> sdk;
-  return sdk;
+SocialSdk& RunContext::social() {
+  if (!social_) social_ = std::shared_ptr<SocialSdk>(std::make_shared<DesktopSocialSdk>());
+  return *static_cast<SocialSdk*>(social_.get());
 }
 
-}  // namespace
+void RunContext::SetSocial(std::unique_ptr<SocialSdk> service) { social_ = std::move(service); }
 
-SocialSdk& SocialSdk::Instance() {
-  auto& s = Installed();
-  if (!s) s = std::make_unique<DesktopSocialSdk>();
-  return *s;
-}
+SocialSdk& SocialSdk::Instance() { return RunContext::Current().social(); }
 
-void SocialSdk::Set(std::unique_ptr<SocialSdk> sdk) { Installed() = std::move(sdk); }
+void SocialSdk::Set(std::unique_ptr<SocialSdk> service) { RunContext::Current().SetSocial(std::move(service)); }
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "engine/random/Random.h"
 
+#include <memory>
+
+#include "engine/run/RunContext.h"
+
 namespace engine {
 
-Random& Random::Global() {
-  static Random source;
-  return source;
+Random& RunContext::random() {
+  if (!random_) random_ = std::make_shared<Random>(seed_);
+  return *static_cast<Random*>(random_.get());
 }
+
+Random& Random::Global() { return RunContext::Current().random(); }
 
 void Random::Seed(uint64_t seed) {
   seed_ = seed;

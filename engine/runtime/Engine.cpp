@@ -27,14 +27,16 @@
 
 namespace engine {
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config)
+    : run_(config.run ? config.run : &RunContext::Current()) {
+  RunScope bound(*run_);
   RegisterEngineTypes();
-  Random::Global().Seed(config.seed);
-  world_ = std::make_unique<World>();
+  run_->random().Seed(config.seed);
+  world_ = std::make_unique<World>(*run_);
   world_->MakeCurrent();
   screen_ = std::make_unique<Screen>(config.screenWidth, config.screenHeight);
   world_->SetService<Screen>(screen_.get());
-  Trace::Global().SetTime(&world_->time());
+  run_->trace().SetTime(&world_->time());
 
   // Phase order within a frame is fixed by World; within a phase, by the order added here.
   input_ = std::make_unique<InputSystem>();
@@ -59,6 +61,7 @@ Engine::Engine(const EngineConfig& config) {
 }
 
 Engine::~Engine() {
+  RunScope bound(*run_);
   // Objects go first, while the servers they talk to still exist.
   while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
   audio_->Detach(*world_);
@@ -75,13 +78,14 @@ Engine::~Engine() {
   ui_.reset();
   input_->Detach(*world_);
   input_.reset();
-  Trace::Global().SetTime(nullptr);
+  run_->trace().SetTime(nullptr);
   world_.reset();
 }
 
 void Engine::SetPointerSource(PointerSource* source) { input_->SetSource(source); }
 
 bool Engine::LoadScene(const std::string& resourcePath) {
+  RunScope bound(*run_);
   auto prefab = Resources::LoadPrefab(resourcePath);
   if (!prefab) {
     Log::Error("scene \"" + resourcePath + "\" cannot be loaded: " + Resources::lastError());
@@ -91,7 +95,15 @@ bool Engine::LoadScene(const std::string& resourcePath) {
   return true;
 }
 
-void Engine::Step(float rawDelta) { world_->Step(rawDelta); }
+void Engine::Step(float rawDelta) {
+  RunScope bound(*run_);
+  world_->Step(rawDelta);
+}
+
+void Engine::Quit() {
+  RunScope bound(*run_);
+  world_->Quit();
+}
 
 void Engine::RegisterEngineTypes() {
   static bool done = false;

@@ -26,10 +26,15 @@ struct EngineConfig {
   /// Screen size in pixels. [Limit: >= 1]
   int screenWidth = 1080;
   int screenHeight = 1920;
+  /// The run this engine steps (its trace, store and services), not owned; none means the run
+  /// bound to the calling thread.
+  RunContext* run = nullptr;
 };
 
 /// One running game: the world with every engine server joined in its frame phases, and the
 /// engine's component types registered for templates. Headless frames last exactly 1/60 s.
+/// Each call binds the engine's run to the calling thread while it lasts, so engines of
+/// different runs may take turns on one thread.
 class Engine {
  public:
   explicit Engine(const EngineConfig& config = {});
@@ -38,6 +43,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   World& world() { return *world_; }
+  RunContext& run() { return *run_; }
   InputSystem& input() { return *input_; }
   Screen& screen() { return *screen_; }
   /// Traces the sounds started; plays them once given an output.
@@ -51,12 +57,13 @@ class Engine {
   /// One frame with the given raw delta (headless: 1/60 s).
   void Step(float rawDelta = Time::kHeadlessDelta);
   /// Sends the quit hook, as the platform does when the application closes.
-  void Quit() { world_->Quit(); }
+  void Quit();
 
   /// Registers the engine's component types (once per process).
   static void RegisterEngineTypes();
 
  private:
+  RunContext* run_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<InputSystem> input_;

@@ -1,26 +1,40 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/run/Liveness.h"
 
 namespace engine {
 
-/// Generation-checked identity of a scene object or component.
+/// Generation-checked identity of a scene object or component, in the liveness table of the
+/// run it belongs to.
 struct ObjectId {
+  Liveness* table = nullptr;  // none: never named a live object
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 never names a live object
   constexpr bool operator==(const ObjectId&) const = default;
 };
 
-/// Base of everything that lives in a world and can be destroyed: owns a slot in the
-/// liveness table for as long as it exists, so weak references can tell it is gone.
+/// Base of everything that lives in a world and can be destroyed: owns a slot in its run's
+/// liveness table from the moment it joins a world for as long as it exists, so weak
+/// references can tell it is gone. An object outside every world (a type's prototype) has no
+/// slot, and references to it read none.
 class Object {
  public:
-  Object();
+  Object() = default;
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   ObjectId id() const { return id_; }
-  static bool IsAlive(ObjectId id);
+  static bool IsAlive(ObjectId id) {
+    return id.table && id.table->IsAlive(id.index, id.generation);
+  }
+
+ protected:
+  friend class World;
+  /// Takes a slot in `table`; once only.
+  void JoinRun(Liveness& table);
 
  private:
   ObjectId id_;

@@ -4,27 +4,26 @@
 
 namespace engine {
 
-namespace {
-World* gCurrent = nullptr;
-}  // namespace
+World::World() : World(RunContext::Current()) {}
 
-World::World() {
-  if (!gCurrent) gCurrent = this;
+World::World(RunContext& run) : run_(&run) {
+  if (!run.world()) run.SetWorld(this);
 }
 
-World* World::current() { return gCurrent; }
+World* World::current() { return RunContext::Current().world(); }
 
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() { run_->SetWorld(this); }
 
 World::~World() {
   shuttingDown_ = true;
   // Destruction hooks still run, so components can leave whatever they joined.
   while (!roots_.empty()) DestroyImmediate(roots_.back());
-  if (gCurrent == this) gCurrent = nullptr;
+  if (run_->world() == this) run_->SetWorld(nullptr);
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto* go = new GameObject(this, std::move(name));
+  go->JoinRun(run_->liveness());
   ++objectCount_;
   ++structureVersion_;
   roots_.push_back(go);
@@ -62,6 +61,7 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::RegisterComponent(Component* c) {
   ++structureVersion_;
+  c->JoinRun(run_->liveness());
   c->worldIndex_ = components_.size();
   components_.push_back(c);
   pendingStart_.push_back(c);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -45,13 +46,18 @@ class WorldObserver {
 
 class World {
  public:
-  /// The first world created becomes current until it is destroyed or another is made current.
+  /// A world of `run`; the first world of a run becomes its world until it is destroyed or
+  /// another is made current.
+  explicit World(RunContext& run);
+  /// A world of the run bound to the calling thread.
   World();
   ~World();
-  /// The scene that process-wide services (singletons, the level flow) work in; none outside
-  /// a running game.
+  /// The world of the run bound to the calling thread, that the singletons and the level flow
+  /// work in; none outside a running game.
   static World* current();
   void MakeCurrent();
+  /// The run this world belongs to: its trace, random source, store and services.
+  RunContext& run() const { return *run_; }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -149,6 +155,7 @@ class World {
   void RemoveRoot(GameObject* object);
   void AddRoot(GameObject* object);
 
+  RunContext* run_;
   Time time_;
   SystemClock systemClock_;
   const WallClock* clock_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/run/RunContext.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -18,10 +19,12 @@ bool IsRegularFile(FILE* f) {
 
 }  // namespace
 
-Trace& Trace::Global() {
-  static Trace trace;
-  return trace;
+Trace& RunContext::trace() {
+  if (!trace_) trace_ = std::make_shared<Trace>();
+  return *static_cast<Trace*>(trace_.get());
 }
+
+Trace& Trace::Global() { return RunContext::Current().trace(); }
 
 bool Trace::Open(const std::string& path) {
   Close();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/run/RunContext.h"
+
 WorkerPool::WorkerPool(size_t threads) {
   threads_.reserve(threads);
   for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
@@ -17,9 +19,14 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Post(std::function<void()> job) {
+  // A job works for the run of the thread that hands it over: its log lines go there.
+  engine::RunContext* run = &engine::RunContext::Current();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(job));
+    jobs_.push_back([run, job = std::move(job)] {
+      engine::RunScope bound(*run);
+      job();
+    });
   }
   ready_.notify_one();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/run/RunContext.h"
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -71,7 +72,9 @@ TEST(Trace, LinesFromAnotherThreadArriveWholeOnceAndInOrderStampedByTheOwner) {
   t.Capture();
   constexpr int kEach = 3000;
   std::atomic<bool> started{false}, done{false};
+  engine::RunContext& run = engine::RunContext::Current();
   std::thread worker([&] {
+    engine::RunScope bound(run);  // the log writes to the trace of the thread's run
     started = true;
     for (int i = 0; i < kEach; ++i) {
       if (i % 2 == 1) {

@@ -1,0 +1,46 @@
+#include "engine/run/RunContext.h"
+
+namespace engine {
+namespace {
+
+thread_local RunContext* tBound = nullptr;
+
+}  // namespace
+
+RunContext::RunContext(uint64_t seed) : seed_(seed), liveness_(Liveness::Acquire()) {}
+
+RunContext::~RunContext() {
+  ClearLocals();
+  // Services before the store and the trace they write to.
+  attribution_.reset();
+  social_.reset();
+  ads_.reset();
+  analytics_.reset();
+  android_.reset();
+  prefs_.reset();
+  random_.reset();
+  trace_.reset();
+  if (tBound == this) tBound = nullptr;
+  Liveness::Release(liveness_);
+}
+
+void RunContext::ClearLocals() {
+  while (!locals_.empty()) {
+    // Moved out first: a destructor may reach for another of the run's locals.
+    std::shared_ptr<void> last = std::move(locals_.back().second);
+    locals_.pop_back();
+    last.reset();
+  }
+}
+
+RunContext& RunContext::Current() {
+  if (tBound) return *tBound;
+  thread_local RunContext own;
+  return own;
+}
+
+RunScope::RunScope(RunContext& run) : previous_(tBound) { tBound = &run; }
+
+RunScope::~RunScope() { tBound = previous_; }
+
+}  // namespace engine
