@@ -48,6 +48,8 @@ void RunContext::SetAds(std::unique_ptr<AdNetwork> service) { ads_ = std::move(s
 
 AdNetwork& AdNetwork::Instance() { return RunContext::Current().ads(); }
 
-void AdNetwork::Set(std::unique_ptr<AdNetwork> service) { RunContext::Current().SetAds(std::move(service)); }
+void AdNetwork::Set(std::unique_ptr<AdNetwork> service) {
+  RunContext::Current().SetAds(std::move(service));
+}
 
 }  // namespace engine

@@ -67,10 +67,14 @@ Analytics& RunContext::analytics() {
   return *static_cast<Analytics*>(analytics_.get());
 }
 
-void RunContext::SetAnalytics(std::unique_ptr<Analytics> service) { analytics_ = std::move(service); }
+void RunContext::SetAnalytics(std::unique_ptr<Analytics> service) {
+  analytics_ = std::move(service);
+}
 
 Analytics& Analytics::Instance() { return RunContext::Current().analytics(); }
 
-void Analytics::Set(std::unique_ptr<Analytics> service) { RunContext::Current().SetAnalytics(std::move(service)); }
+void Analytics::Set(std::unique_ptr<Analytics> service) {
+  RunContext::Current().SetAnalytics(std::move(service));
+}
 
 }  // namespace engine

@@ -13,6 +13,8 @@ void RunContext::SetSocial(std::unique_ptr<SocialSdk> service) { social_ = std::
 
 SocialSdk& SocialSdk::Instance() { return RunContext::Current().social(); }
 
-void SocialSdk::Set(std::unique_ptr<SocialSdk> service) { RunContext::Current().SetSocial(std::move(service)); }
+void SocialSdk::Set(std::unique_ptr<SocialSdk> service) {
+  RunContext::Current().SetSocial(std::move(service));
+}
 
 }  // namespace engine

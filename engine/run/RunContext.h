@@ -84,8 +84,7 @@ class RunContext {
   Liveness* liveness_;
   World* world_ = nullptr;
   // Held type-erased: each is made and destroyed by its own library.
-  std::shared_ptr<void> trace_, random_, prefs_, android_, analytics_, ads_, social_,
-      attribution_;
+  std::shared_ptr<void> trace_, random_, prefs_, android_, analytics_, ads_, social_, attribution_;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> locals_;
 };
 
