@@ -1,14 +1,17 @@
 #include "engine/random/Random.h"
 
-#include <memory>
+#include <new>
 
 #include "engine/run/RunContext.h"
 
 namespace engine {
 
 Random& RunContext::random() {
-  if (!random_) random_ = std::make_shared<Random>(seed_);
-  return *static_cast<Random*>(random_.get());
+  static_assert(sizeof(Random) <= sizeof(random_.bytes));
+  if (void* made = random_.get()) return *static_cast<Random*>(made);
+  Random* r = new (random_.bytes) Random(seed_);
+  random_.destroy = [](void* p) { static_cast<Random*>(p)->~Random(); };
+  return *r;
 }
 
 Random& Random::Global() { return RunContext::Current().random(); }

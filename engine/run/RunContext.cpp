@@ -18,8 +18,8 @@ RunContext::~RunContext() {
   analytics_.reset();
   android_.reset();
   prefs_.reset();
-  random_.reset();
-  trace_.reset();
+  random_.Reset();
+  trace_.Reset();
   if (tBound == this) tBound = nullptr;
   Liveness::Release(liveness_);
 }

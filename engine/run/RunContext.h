@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -80,11 +81,26 @@ class RunContext {
 
  private:
   friend class RunScope;
+  /// Room for a service made in place, so that the first record or draw of a run (which may
+  /// fall in a steady frame) allocates nothing.
+  template <size_t Size>
+  struct InPlace {
+    alignas(std::max_align_t) unsigned char bytes[Size];
+    void (*destroy)(void*) = nullptr;
+    void* get() { return destroy ? bytes : nullptr; }
+    void Reset() {
+      if (destroy) destroy(bytes);
+      destroy = nullptr;
+    }
+  };
+
   uint64_t seed_;
   Liveness* liveness_;
   World* world_ = nullptr;
+  InPlace<512> trace_;
+  InPlace<32> random_;
   // Held type-erased: each is made and destroyed by its own library.
-  std::shared_ptr<void> trace_, random_, prefs_, android_, analytics_, ads_, social_, attribution_;
+  std::shared_ptr<void> prefs_, android_, analytics_, ads_, social_, attribution_;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> locals_;
 };
 

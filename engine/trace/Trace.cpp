@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "engine/run/RunContext.h"
 #include "engine/time/Time.h"
@@ -20,8 +21,12 @@ bool IsRegularFile(FILE* f) {
 }  // namespace
 
 Trace& RunContext::trace() {
-  if (!trace_) trace_ = std::make_shared<Trace>();
-  return *static_cast<Trace*>(trace_.get());
+  static_assert(sizeof(Trace) <= sizeof(trace_.bytes) &&
+                alignof(Trace) <= alignof(std::max_align_t));
+  if (void* made = trace_.get()) return *static_cast<Trace*>(made);
+  Trace* t = new (trace_.bytes) Trace;
+  trace_.destroy = [](void* p) { static_cast<Trace*>(p)->~Trace(); };
+  return *t;
 }
 
 Trace& Trace::Global() { return RunContext::Current().trace(); }
