@@ -254,7 +254,13 @@ void Player::CheckWithWall() {
   if (!physics) return;
   engine::Transform* t = body();
   engine::RaycastHit hit;
-  if (physics->Raycast(t->position(), t->forward(), 3.0f, wallMask_, hit)) OnHitWall(hit.transform);
+  if (!physics->Raycast(t->position(), t->forward(), 3.0f, wallMask_, hit)) return;
+  // The face the ray met says which way is away, also for a bumper met from either side;
+  // a wall's own heading says it only for its inner face.
+  rayFace_ = true;
+  rayFaceHeading_ = std::atan2(-hit.normal.x, -hit.normal.z) * kRad2Deg;
+  OnHitWall(hit.transform);
+  rayFace_ = false;
 }
 
 void Player::OnHitWall(engine::Transform* ob) {
@@ -262,7 +268,14 @@ void Player::OnHitWall(engine::Transform* ob) {
     Vibrate();
     return;
   }
-  obstacle = ob ? ob->gameObject() : nullptr;
+  engine::GameObject* wall = ob ? ob->gameObject() : nullptr;
+  // A turn already running away from this wall is not restarted by it: each restart draws a
+  // new heading, and one in every step the wall stays ahead keeps the player facing it.
+  engine::TweenManager* tweens = Tweens(this);
+  if (isFarWall && wall && obstacle.get() == wall && tweens && tweens->IsActive(turn_)) return;
+  obstacle = wall;
+  hasObstacleFace_ = rayFace_;
+  obstacleFace_ = rayFaceHeading_;
   isFarWall = true;
   isFarObstacle = false;
   BehaviourExtensions::Cancel(this, delayRatateAngle);
@@ -272,6 +285,7 @@ void Player::OnHitWall(engine::Transform* ob) {
 void Player::OnHitObstacle(engine::Transform* ob) {
   if (isSelf) return;
   obstacle = ob ? ob->gameObject() : nullptr;
+  hasObstacleFace_ = false;
   isFarWall = false;
   isFarObstacle = true;
   BehaviourExtensions::Cancel(this, delayRatateAngle);
@@ -315,12 +329,14 @@ void Player::DoRotateAngle() {
   engine::TweenManager* tweens = Tweens(this);
   if (!tweens) return;
   tweens->Kill(t);
-  tweens->DORotate(t, {euler.x, target, euler.z}, duration).OnComplete([this] { CheckAIMove(); });
+  turn_ = tweens->DORotate(t, {euler.x, target, euler.z}, duration).OnComplete([this] {
+    CheckAIMove();
+  });
 }
 
 std::array<float, 2> Player::GetAngleByPlayerWithWall() {
   const engine::GameObject* ob = obstacle.get();
-  const float a = ob ? Heading(ob->transform()) : 0.0f;
+  const float a = !ob ? 0.0f : hasObstacleFace_ ? obstacleFace_ : Heading(ob->transform());
   return {a - 90.0f, a + 90.0f};
 }
 

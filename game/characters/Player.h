@@ -9,6 +9,7 @@
 #include "engine/puppet/BehaviourPuppet.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/routine/RoutineHandle.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/characters/Unit.h"
@@ -134,7 +135,14 @@ class Player : public Unit {
 
  private:
   uint32_t charactorMask_ = 0;  // what the look-ahead rays meet
-  bool holding_ = false;        // the body is held where the figure is (down or out)
+  // The turn running now (random or away from `obstacle`), and the face of `obstacle` the
+  // look-ahead ray met (heading into it), if it came from the ray.
+  engine::TweenHandle turn_;
+  bool hasObstacleFace_ = false;
+  float obstacleFace_ = 0.0f;
+  bool rayFace_ = false;  // set by CheckWithWall for the OnHitWall it calls
+  float rayFaceHeading_ = 0.0f;
+  bool holding_ = false;  // the body is held where the figure is (down or out)
   engine::Vec3 heldAt_;
   int standingLayer_ = 0;  // the body's own layer, while it stands
   int downLayer_ = -1;     // while down: only the dog, the bone and walls meet it
