@@ -4,6 +4,7 @@
 
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/PhysicsWorld_local.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -125,11 +126,17 @@ void PhysicsWorld::Impl::Deliver(PhysicsStats& stats) {
   stats.deliveredContacts = 0;
   stats.deliveredTriggers = 0;
   // Handlers may add or remove colliders; the list of this step is not touched by that.
+  // An object on its way out (destroyed, gone at the end of the frame) touches nothing: a
+  // level replaced in this frame must not reach into the one built to replace it.
+  auto leaving = [](const Collider* c, const Rigidbody* b) {
+    return c->destroying() || (b && b->destroying());
+  };
   for (size_t i = 0; i < deliveries.size(); ++i) {
     const Delivery d = deliveries[i];
     if (!Object::IsAlive(d.aId) || !Object::IsAlive(d.bId)) continue;
     Rigidbody* aBody = Object::IsAlive(d.aBodyId) ? d.aBody : nullptr;
     Rigidbody* bBody = Object::IsAlive(d.bBodyId) ? d.bBody : nullptr;
+    if (leaving(d.a, aBody) || leaving(d.b, bBody)) continue;
     auto deliver = [&](Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody,
                        Vec3 normal, Vec3 selfVel, Vec3 otherVel) {
       Collision c;
@@ -146,6 +153,7 @@ void PhysicsWorld::Impl::Deliver(PhysicsStats& stats) {
     };
     deliver(d.a, aBody, d.b, bBody, d.normal, d.aVelocity, d.bVelocity);
     if (!Object::IsAlive(d.aId) || !Object::IsAlive(d.bId)) continue;
+    if (leaving(d.a, aBody) || leaving(d.b, bBody)) continue;
     deliver(d.b, bBody, d.a, aBody, -d.normal, d.bVelocity, d.aVelocity);
     ++(d.trigger ? stats.deliveredTriggers : stats.deliveredContacts);
   }

@@ -86,6 +86,8 @@ void Player::RemoveListener() {
 
 void Player::OnGameStart(EventArgs& evt) {
   Unit::OnGameStart(evt);
+  // Caught before the start (it can happen in the frame a level is built): out stays out.
+  if (isDead()) return;
   OnRun();
   toAngleY = Heading(body());
   if (!isSelf) {
@@ -104,6 +106,8 @@ void Player::OnStateChanged(UnitState from, UnitState to) {
 }
 
 void Player::OnRun() {
+  // End and Win are final.
+  if (isDead()) return;
   ChangeState(UnitState::Run);
   SetTrigger(AniName::run);
 }

@@ -223,3 +223,40 @@ TEST(MatchScenario, AHolderTheDogAlreadyTouchesIsCaught) {
   ASSERT_FALSE(s.Lines("catch").empty());
   EXPECT_NE(s.Lines("catch").back().find(p->gameObject()->name()), std::string::npos);
 }
+
+// The old level goes at the end of the frame that builds the next one; its dog may stand on a
+// spawn point of the new level. Nothing of the old level may touch the new one meanwhile.
+TEST(MatchScenario, TheOldLevelsDogCatchesNobodyOfTheNextLevel) {
+  Scenario s(1, 13);
+  s.Step();
+  Start(s);
+  s.FirstAi()->OnColliderDog();
+  s.Step();
+  Dog* oldDog = s.dog();
+  const size_t catches = s.Lines("catch").size();
+  Game::ins()->NextGame();
+  ASSERT_NE(s.dog(), oldDog);
+  // Every new player is a quarry, and the old dog stands on one of them.
+  for (Player* p : s.Players()) p->SetObstacle(false);
+  Player* spawned = s.FirstAi();
+  oldDog->transform()->SetPosition(spawned->body()->position() + engine::Vec3{0.3f, 0, 0});
+  s.Step(3);
+  EXPECT_EQ(s.Lines("catch").size(), catches);
+  for (Player* p : s.Players()) EXPECT_FALSE(p->isDead()) << p->gameObject()->name();
+}
+
+// A player caught before the match starts stays out: the start does not set it running.
+TEST(MatchScenario, APlayerOutBeforeTheStartIsNotSetRunning) {
+  Scenario s(1, 13);
+  s.Step();
+  Player* ai = s.FirstAi();
+  ai->OnColliderDog();
+  ASSERT_EQ(ai->unitState, UnitState::End);
+  Start(s);
+  s.Step(30);
+  EXPECT_EQ(ai->unitState, UnitState::End);
+  for (const auto& l : s.Lines("state")) {
+    if (l.find("\"player\":\"" + ai->gameObject()->name() + "\"") == std::string::npos) continue;
+    EXPECT_EQ(l.find("\"from\":\"End\""), std::string::npos) << l;
+  }
+}
