@@ -121,6 +121,8 @@ int WindowSession::Run() {
   std::unique_ptr<TemplateWatcher> watcher;
   if (!fixedStep) watcher = std::make_unique<TemplateWatcher>();
   constexpr int64_t kWatchEvery = 30;  // frames: half a second
+  static const std::string kNone;
+  std::string shownBroken, shownLevel;
 
   engine::FrameTimer timer;
   PauseSwitch pause;
@@ -154,9 +156,19 @@ int WindowSession::Run() {
     }
     if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
       watcher->Poll();
-      if (watcher->error() != render.notice()) render.SetNotice(watcher->error());
       // F5: the level again at once, built from the templates as they are now.
       if (events.reloadAsked) Game::ins()->NextGame();
+    }
+    // Along the bottom: templates that do not load, then what the level check found in the
+    // level being played. Rebuilt only when either changes.
+    if (ran % kWatchEvery == 0 || events.reloadAsked) {
+      const std::string& broken = watcher ? watcher->error() : kNone;
+      const std::string& level = Game::ins()->levelProblems;
+      if (broken != shownBroken || level != shownLevel) {
+        shownBroken = broken;
+        shownLevel = level;
+        render.SetNotice(broken + (broken.empty() || level.empty() ? "" : "\n") + level);
+      }
     }
     // An advert or a dialog over the game takes the taps; the game gets none until it goes.
     const bool paused = pause.paused();

@@ -41,6 +41,7 @@ void Game::InitGame() {
   gameNode.reset();
   levelNode.reset();
   gameController.reset();
+  levelProblems.clear();
   // Load before building anything, so a bad template never leaves a half-built level.
   auto prefab = engine::Resources::LoadPrefab(LevelPath(curLevel));
   // A template that does not load has had its content error logged by the loader, once; a
@@ -75,8 +76,10 @@ void Game::InitGame() {
   auto* navigation = world->GetService<engine::NavigationWorld>();
   if (navigation) navigation->Build(*world);
   // The match runs on with what is there, but the designer hears what keeps it from working.
+  levelProblems.clear();
   for (const LevelProblem& problem : CheckLevel(*gameController.get(), navigation)) {
     const std::string line = LevelPath(curLevel) + ": " + problem.text;
+    levelProblems += (levelProblems.empty() ? "" : "\n") + line;
     if (problem.error) {
       engine::Log::Error(line);
     } else {

@@ -16,6 +16,9 @@ class Game : public VornSingleton<Game> {
   int level = 1;
   /// The template that is loaded; equals `level` until `level` exceeds the number of templates.
   int curLevel = 1;
+  /// What the level check found in the level last loaded, one problem a line
+  /// ("Level/Level_2: ..."); empty when nothing. Logged at the load, and shown by the window.
+  std::string levelProblems;
   /// The object named "Game" that holds the current level.
   engine::Ref<engine::GameObject> gameNode;
   /// The level template's instance, child of `gameNode`.

@@ -312,3 +312,25 @@ TEST_F(LevelFlowTest, EachLevelLoadBuildsTheNavigationMeshFromThatLevelOnly) {
   EXPECT_TRUE(nav->SamplePosition({100, 0, 0}, 1.0f, hit));
   engine.Step();
 }
+
+namespace {
+
+// What the level check finds is kept for the window to show, and replaced at the next load.
+TEST_F(LevelFlowTest, TheLevelChecksFindingsAreKeptUntilTheNextLoad) {
+  Boot(5);
+  const std::string& problems = Game::ins()->levelProblems;
+  EXPECT_NE(problems.find("Level/Level_1: no Dog"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("\nLevel/Level_1: no Player with isSelf set"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("Level/Level_1: the object \"Bound\" has no BoxCollider"),
+            std::string::npos)
+      << problems;
+  std::ofstream(dir_ / "Level" / "Level_1.json") << R"({"name": "Level_1"})";
+  engine::Resources::ClearCache();
+  Game::ins()->NextGame();
+  EXPECT_EQ(problems.find("Bound\" has no BoxCollider"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("Level/Level_1: no object named \"Bound\""), std::string::npos)
+      << problems;
+}
+
+}  // namespace
