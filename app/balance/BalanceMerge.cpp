@@ -10,6 +10,7 @@
 
 #include "app/balance/BalanceReport.h"
 #include "app/balance/MatchRows.h"
+#include "app/balance/PlaceTally.h"
 #include "app/balance/ReportFiles.h"
 #include "app/balance/StudyPlan.h"
 
@@ -45,6 +46,7 @@ int MergeBalance(const BalanceOptions& options) {
   Study study;
   std::vector<int> slicesSeen;
   std::vector<MatchStats> rows;
+  PlaceTally places;
   for (const std::string& dir : options.mergeDirs) {
     if (fs::weakly_canonical(fs::absolute(dir, ec), ec) == out) {
       return Refuse(dir + ": is the --out directory; the report would overwrite the slice");
@@ -70,6 +72,10 @@ int MergeBalance(const BalanceOptions& options) {
     }
     const size_t before = rows.size();
     if (!match_rows::Parse(text, rows, error)) return Refuse(dir + "/matches.csv: " + error);
+    if (!ReadWhole(fs::path(dir) / "places.csv", text)) {
+      return Refuse(dir + "/places.csv: cannot be read");
+    }
+    if (!place_rows::Parse(text, places, error)) return Refuse(dir + "/places.csv: " + error);
     // Each row must be a match this slice plays: a row of another study is refused here.
     for (size_t i = before; i < rows.size(); ++i) {
       const MatchStats& m = rows[i];
@@ -115,8 +121,8 @@ int MergeBalance(const BalanceOptions& options) {
   int failed = 0;
   for (const MatchStats& m : rows) failed += m.exitCode != 0 ? 1 : 0;
   std::string error;
-  if (!WriteReportFiles(options.outDir, balance_report::Files(study, match_rows::Csv(rows), rows),
-                        error)) {
+  if (!WriteReportFiles(options.outDir,
+                        balance_report::Files(study, match_rows::Csv(rows), rows, places), error)) {
     std::fprintf(stderr, "hotbone: cannot write the report: %s\n", error.c_str());
     return 1;
   }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+
+#include "app/balance/PlacesPlot.h"
 
 namespace balance_report {
 namespace {
@@ -325,7 +328,8 @@ std::string LengthSvg(const std::vector<LevelSummary>& levels) {
 
 std::vector<std::pair<std::string, std::string>> Files(const Study& study,
                                                        const std::string& matchesCsv,
-                                                       const std::vector<MatchStats>& rows) {
+                                                       const std::vector<MatchStats>& rows,
+                                                       const PlaceTally& places) {
   std::vector<LevelSummary> levels;
   std::vector<MatchStats> of;
   size_t next = 0;  // the rows come by level
@@ -336,12 +340,28 @@ std::vector<std::pair<std::string, std::string>> Files(const Study& study,
   }
   Study whole = study;
   whole.shardIndex = whole.shardCount = 1;
-  return {{"report.md", Markdown(levels, whole)},
-          {"report.csv", LevelsCsv(levels)},
-          {"matches.csv", matchesCsv},
-          {"winrate.svg", WinRateSvg(levels)},
-          {"length.svg", LengthSvg(levels)},
-          {"study.json", StudyJson(whole)}};
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"report.md", Markdown(levels, whole)},
+      {"report.csv", LevelsCsv(levels)},
+      {"matches.csv", matchesCsv},
+      {"winrate.svg", WinRateSvg(levels)},
+      {"length.svg", LengthSvg(levels)},
+      {"study.json", StudyJson(whole)},
+      {"places.csv", place_rows::Csv(places)}};
+  std::map<int, ArenaOutline> outlines;
+  for (int level = study.firstLevel; level <= study.lastLevel; ++level) {
+    std::vector<PlacesPanel> panels;
+    for (auto it = places.lower_bound({level, 0}); it != places.end() && it->first.first == level;
+         ++it) {
+      const int t = it->first.second;
+      if (!outlines.count(t)) outlines[t] = LoadArenaOutline(t);
+      panels.push_back({t, &it->second, &outlines[t]});
+    }
+    if (!panels.empty()) {
+      files.emplace_back("places-" + std::to_string(level) + ".svg", PlacesSvg(level, panels));
+    }
+  }
+  return files;
 }
 
 }  // namespace balance_report

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/balance/LevelSummary.h"
+#include "app/balance/PlaceTally.h"
 #include "app/balance/StudyPlan.h"
 
 /// The report's files, as text: the same matches always give the same bytes (fixed
@@ -21,9 +22,11 @@ std::string WinRateSvg(const std::vector<LevelSummary>& levels);
 std::string LengthSvg(const std::vector<LevelSummary>& levels);
 
 /// Every file of a whole study's report (name, text), from its matches.csv text and the rows
-/// read from it: every match of the study, by level and then seed.
+/// read from it (every match of the study, by level and then seed), and where its matches
+/// happened, drawn over the arenas of the templates in the assets folder.
 std::vector<std::pair<std::string, std::string>> Files(const Study& study,
                                                        const std::string& matchesCsv,
-                                                       const std::vector<MatchStats>& rows);
+                                                       const std::vector<MatchStats>& rows,
+                                                       const PlaceTally& places);
 
 }  // namespace balance_report

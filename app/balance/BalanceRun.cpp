@@ -17,6 +17,7 @@
 #include "app/balance/BalanceReport.h"
 #include "app/balance/MatchRows.h"
 #include "app/balance/MatchRunner.h"
+#include "app/balance/PlaceTally.h"
 #include "app/balance/ReportFiles.h"
 #include "app/balance/StudyPlan.h"
 #include "app/balance/TemplateCount.h"
@@ -84,11 +85,16 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
   const int total = static_cast<int>(keys.size());
   const int jobs = std::max(1, std::min(total, options.jobs > 0 ? options.jobs : AvailableCores()));
   if (const int templates = LevelTemplateCount(); templates > 0 && study.lastLevel > templates) {
+    const int first = std::max(study.firstLevel, templates + 1);
+    const std::string which =
+        first == study.lastLevel
+            ? "level " + std::to_string(first) + " lies"
+            : "levels " + std::to_string(first) + " to " + std::to_string(study.lastLevel) + " lie";
     std::fprintf(stderr,
-                 "balance: warning: there are %d level templates; levels %d to %d lie past the "
-                 "last, and each of their matches plays a template drawn at random, as the "
-                 "game does (the report's Template column says which)\n",
-                 templates, std::max(study.firstLevel, templates + 1), study.lastLevel);
+                 "balance: warning: there are %d level templates; %s past the last, and each "
+                 "match there plays a template drawn at random, as the game does (the report's "
+                 "Template column says which)\n",
+                 templates, which.c_str());
   }
   MatchRunOptions run;
   run.program = program;
@@ -98,6 +104,7 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
   std::mutex mutex;
   std::condition_variable changed;
   int done = 0;
+  PlaceTally places;  // summed as matches end: a match's own cells are then let go
   const Clock::time_point start = Clock::now();
   const double cpuBefore = ChildCpuSeconds();
   std::vector<std::thread> workers;
@@ -107,6 +114,11 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
         // Each worker writes only its own slots; the join below orders them for the reader.
         matches[i] = PlayMatch(keys[i].level, keys[i].seed, run);
         std::lock_guard<std::mutex> lock(mutex);
+        MatchStats& m = matches[i];
+        if (m.templateNumber > 0 && !m.places.empty()) {
+          places[{m.level, m.templateNumber}].Add(m.places);
+        }
+        m.places = PlaceGrid();
         ++done;
         changed.notify_one();
       }
@@ -141,17 +153,19 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
 
   // The report is made from the rows as written, as a merge of slices makes it.
   const std::string csv = match_rows::Csv(matches);
+  const std::string placesCsv = place_rows::Csv(places);
   std::vector<std::pair<std::string, std::string>> files;
   std::string error;
   if (study.shardCount > 1) {
-    files = {{"matches.csv", csv}, {"study.json", StudyJson(study)}};
+    files = {{"matches.csv", csv}, {"places.csv", placesCsv}, {"study.json", StudyJson(study)}};
   } else {
     std::vector<MatchStats> rows;
-    if (!match_rows::Parse(csv, rows, error)) {
+    PlaceTally readBack;
+    if (!match_rows::Parse(csv, rows, error) || !place_rows::Parse(placesCsv, readBack, error)) {
       std::fprintf(stderr, "hotbone: the rows do not read back: %s\n", error.c_str());
       return 1;
     }
-    files = balance_report::Files(study, csv, rows);
+    files = balance_report::Files(study, csv, rows, readBack);
   }
   const bool written = WriteReportFiles(options.outDir, files, error);
   std::printf(

@@ -9,7 +9,8 @@ MatchStats PlayMatch(int level, uint64_t seed, const MatchRunOptions& options) {
   stats.level = level;
   stats.seed = seed;
   MatchTraceReader reader(stats);
-  // A `sim` of one level, ended once its result panel is left or at the cut-off.
+  // A `sim` of one level, ended once its result panel is left or at the cut-off, with the
+  // figures' places every tenth of a second.
   const std::vector<std::string> args = {"sim",
                                          "--levels",
                                          "1",
@@ -19,6 +20,8 @@ MatchStats PlayMatch(int level, uint64_t seed, const MatchRunOptions& options) {
                                          std::to_string(seed),
                                          "--frames",
                                          std::to_string(int64_t(options.maxSeconds) * 60),
+                                         "--positions",
+                                         std::to_string(PlaceGrid::kSampleFrames),
                                          "--trace",
                                          "-"};
   ChildResult child =

@@ -1,5 +1,7 @@
 #include "app/balance/MatchStats.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -14,6 +16,11 @@ std::string StringOf(const json& line, const char* key) {
 double NumberOf(const json& line, const char* key) {
   auto it = line.find(key);
   return it != line.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+// The cell of a coordinate, counted from the origin; far-off values are held at the edge.
+int Cell(double v, double size) {
+  return static_cast<int>(std::floor(std::clamp(v / size, -1e6, 1e6)));
 }
 
 }  // namespace
@@ -44,6 +51,11 @@ void MatchTraceReader::Line(std::string_view text) {
     passPending_ = true;
   } else if (kind == "catch") {
     ++stats_.catches;
+    auto at = lastPlace_.find(StringOf(line, "player"));
+    if (at != lastPlace_.end()) {
+      ++stats_.places.catches[{Cell(at->second.first, PlaceGrid::kCatchCell),
+                               Cell(at->second.second, PlaceGrid::kCatchCell)}];
+    }
     passTo_.clear();
     passPending_ = true;
   } else if (kind == "pick") {
@@ -54,6 +66,19 @@ void MatchTraceReader::Line(std::string_view text) {
     passPending_ = false;
   } else if (kind == "state") {
     if (StringOf(line, "to") == "Fall") ++stats_.falls;
+  } else if (kind == "pos") {
+    auto body = line.find("body");
+    // Players alone have hips; the dog and the bone are not where players spend their time.
+    if (body == line.end() || !body->is_array() || body->size() != 3 || !line.contains("hips")) {
+      return;
+    }
+    const double x = (*body)[0].is_number() ? (*body)[0].get<double>() : 0.0;
+    const double z = (*body)[2].is_number() ? (*body)[2].get<double>() : 0.0;
+    lastPlace_[StringOf(line, "name")] = {x, z};
+    // A caught player lies where it was caught; it is out of the match.
+    if (StringOf(line, "state") != "End") {
+      ++stats_.places.time[{Cell(x, PlaceGrid::kTimeCell), Cell(z, PlaceGrid::kTimeCell)}];
+    }
   } else if (kind == "dog") {
     stats_.dogTopSpeed = std::max(stats_.dogTopSpeed, NumberOf(line, "speed"));
   } else if (kind == "result") {

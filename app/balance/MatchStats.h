@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "app/balance/PlaceTally.h"
 
 /// What one autoplay match's trace says about it. Counted from the match's start (the
 /// "GAME_START" event) to its `result`; whatever follows the result belongs to the next level.
@@ -32,6 +36,9 @@ struct MatchStats {
   int exitCode = 0;
   /// Why the match does not count, when it does not: the first line of the child's errors.
   std::string error;
+  /// Where its players were (each `pos` of a player still in the match, from the start to the
+  /// result) and where its catches fell (the caught player's last `pos` before the `catch`).
+  PlaceGrid places;
 };
 
 /// Reads the trace of one match, a JSON object per line, into counts. Lines that are not JSON
@@ -48,4 +55,6 @@ class MatchTraceReader {
   /// The last throw's target, the empty string after a catch, none before either.
   std::string passTo_;
   bool passPending_ = false;
+  /// Each figure's last `pos` body place (x, z).
+  std::unordered_map<std::string, std::pair<double, double>> lastPlace_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,16 +186,33 @@ TEST(BalanceRun, SlicesPlayedByGnuParallelMergeIntoTheWholeRunsReport) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   // A slice holds its rows and its study, and no report of its own.
   EXPECT_FALSE(std::filesystem::exists(dir / "s1/report.md"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "s1/places.csv"));
   EXPECT_EQ(Slurp(dir / "s3/study.json"),
             "{\"levels\":[5,6],\"runs\":3,\"maxSeconds\":40,\"shard\":[3,4]}\n");
   const std::string slices = dir / "s4" + " " + dir / "s2" + " " + dir / "s1" + " " + dir / "s3";
   RunResult merged = RunHotbone("balance merge " + slices + " --out " + dir / "merged");
   ASSERT_EQ(merged.code, 0) << merged.output;
-  for (const std::string& f : kFiles) {
+  // Every file, the places and their drawings included.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "whole")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"length.svg", "matches.csv", "places-5.svg",
+                                             "places-6.svg", "places.csv", "report.csv",
+                                             "report.md", "study.json", "winrate.svg"}));
+  for (const std::string& f : names) {
     const std::string a = Slurp(dir / ("whole/" + f));
     EXPECT_FALSE(a.empty()) << f;
     EXPECT_EQ(a, Slurp(dir / ("merged/" + f))) << f;
   }
+  // Level 6 lies past the last template: its drawing has a panel per template it played.
+  const std::string places6 = Slurp(dir / "whole/places-6.svg");
+  for (const auto& row : LevelRows(Slurp(dir / "whole/matches.csv"), 6)) {
+    EXPECT_NE(places6.find("template " + row[2] + ":"), std::string::npos) << row[2];
+  }
+  EXPECT_NE(Slurp(dir / "whole/places-5.svg").find("fill=\"#555555\""), std::string::npos)
+      << "the walls of the arena";
 
   // Slices of another study, repeated, missing or damaged: nothing is written.
   ASSERT_EQ(RunHotbone("balance --levels 5-6 --runs 3 --max-seconds 41 --shard 2/4 --out " +
@@ -213,6 +231,8 @@ TEST(BalanceRun, SlicesPlayedByGnuParallelMergeIntoTheWholeRunsReport) {
     const std::string rows = Slurp(dir / "s2/matches.csv");
     std::ofstream(dir / "short2/matches.csv") << rows.substr(0, rows.find('\n') + 1);
   }
+  fs::copy(dir / "s2", dir / "noplaces2");
+  fs::remove(dir / "noplaces2/places.csv");
   const std::string s134 = dir / "s1" + " " + dir / "s3" + " " + dir / "s4";
   struct Case {
     std::string slices;
@@ -226,6 +246,7 @@ TEST(BalanceRun, SlicesPlayedByGnuParallelMergeIntoTheWholeRunsReport) {
       {s134 + " " + dir / "moved2", "is no match of slice 2"},
       {s134 + " " + dir / "short2", "matches are missing"},
       {s134 + " " + dir / "whole", "a slice of another study"},
+      {s134 + " " + dir / "noplaces2", "places.csv: cannot be read"},
       {s134 + " " + dir / "s2", "is the --out directory", "s2"},
   };
   const std::string before = Slurp(dir / "merged/report.md");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/balance/MatchRows.h"
+#include "app/balance/PlaceTally.h"
 #include "app/balance/StudyPlan.h"
 
 namespace {
@@ -151,6 +152,42 @@ TEST(BalanceSlice, MatchRowsReadBackAndRefuseDamage) {
     error.clear();
     EXPECT_FALSE(match_rows::Parse(c.text, rows, error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+  }
+}
+
+// The places read back as written, and slices' places add up to what one run counts.
+TEST(BalanceSlice, PlaceRowsReadBackSumAndRefuseDamage) {
+  PlaceTally a;
+  a[{2, 2}].time[{-3, 4}] = 7;
+  a[{2, 2}].catches[{0, -1}] = 1;
+  a[{6, 1}].time[{1, 1}] = 2;
+  PlaceTally b;
+  b[{2, 2}].time[{-3, 4}] = 5;
+  b[{6, 3}].catches[{2, 2}] = 4;
+  const std::string csv = place_rows::Csv(a);
+  EXPECT_EQ(csv,
+            "level,template,what,x,z,count\n"
+            "2,2,time,-3,4,7\n"
+            "2,2,catch,0,-1,1\n"
+            "6,1,time,1,1,2\n");
+  PlaceTally sum;
+  std::string error;
+  ASSERT_TRUE(place_rows::Parse(csv, sum, error)) << error;
+  ASSERT_TRUE(place_rows::Parse(place_rows::Csv(b), sum, error)) << error;
+  PlaceTally whole = a;
+  for (const auto& [key, grid] : b) whole[key].Add(grid);
+  EXPECT_EQ(place_rows::Csv(sum), place_rows::Csv(whole));
+  EXPECT_EQ((sum[{2, 2}].time[{-3, 4}]), 12);
+
+  const std::string header = "level,template,what,x,z,count\n";
+  for (const std::string& bad :
+       {std::string("level,x\n"), header + "2,2,time,-3,4,7", header + "2,2,walk,-3,4,7\n",
+        header + "2,2,time,-3,4,0\n", header + "2,0,time,-3,4,7\n", header + "2,2,time,-3,4\n",
+        header + "2,2,time,-3,4,7,1\n", header + "2,2,time,a,4,7\n"}) {
+    PlaceTally t;
+    error.clear();
+    EXPECT_FALSE(place_rows::Parse(bad, t, error)) << bad;
+    EXPECT_NE(error.find("line"), std::string::npos) << bad;
   }
 }
 

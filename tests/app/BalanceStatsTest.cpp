@@ -68,6 +68,31 @@ TEST(BalanceStats, AMatchWithoutResultIsUndecidedAndBadLinesAreErrors) {
   EXPECT_NE(open.error.find("hotbone: oops"), std::string::npos) << open.error;
 }
 
+// Where a match happened: each `pos` of a player still in it, from the start to the result, in
+// its square metre; a catch where the caught player was last seen. The dog, the bone, caught
+// players and what comes before the start or after the result are not counted.
+TEST(BalanceStats, PlacesOfAMatch) {
+  MatchStats m = Read({
+      R"({"kind":"pos","name":"A","body":[5.5,0,5.5],"hips":[5.5,1,5.5],"state":"Idle"})",
+      R"({"time":1,"kind":"event","name":"GAME_START"})",
+      R"({"kind":"pos","name":"A","body":[0.2,0,-0.7],"hips":[0.2,1,-0.7],"state":"Run"})",
+      R"({"kind":"pos","name":"B","body":[0.9,0,-0.1],"hips":[0.9,1,-0.1],"state":"Fall"})",
+      R"({"kind":"pos","name":"Dog","body":[3,0,3],"state":"chase","speed":3})",
+      R"({"kind":"pos","name":"Bone","body":[3,1,3],"state":"flying"})",
+      R"({"kind":"pos","name":"A","body":[-1.2,0,2.6],"hips":[-1.2,1,2.6],"state":"Run"})",
+      R"({"kind":"catch","player":"A"})",
+      R"({"kind":"catch","player":"Nobody"})",
+      R"({"kind":"pos","name":"A","body":[-1.2,0,2.6],"hips":[-1.2,1,2.6],"state":"End"})",
+      R"({"kind":"pos","name":"B","body":[0.1,0,-0.9],"hips":[0.1,1,-0.9],"state":"Run"})",
+      R"({"time":9,"kind":"result","win":true})",
+      R"({"kind":"pos","name":"B","body":[7,0,7],"hips":[7,1,7],"state":"Run"})",
+  });
+  using Cells = std::map<std::pair<int, int>, int64_t>;
+  EXPECT_EQ(m.places.time, (Cells{{{0, -1}, 3}, {{-2, 2}, 1}}));
+  EXPECT_EQ(m.places.catches, (Cells{{{-3, 5}, 1}}));  // half-metre squares
+  EXPECT_EQ(m.catches, 2);
+}
+
 // Reference values of the Wilson score interval at 95 %.
 TEST(BalanceStats, WilsonInterval) {
   struct Case {
