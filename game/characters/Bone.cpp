@@ -1,5 +1,6 @@
 #include "game/characters/Bone.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
@@ -18,15 +19,23 @@ void Bone::OnThrow(Player* player, const engine::Vec3& pos) {
   gameObject()->SetActive(true);
   engine::Transform* t = transform();
   t->SetPosition(pos);
-  // Faces the player's root, not its moving body.
-  if (player) t->LookAt(player->transform()->position());
+  // Faces the player's root, not its moving body, at its own height: the flight is level
+  // from the start, also when it meets a wall before its first homing turn.
+  if (player) {
+    const engine::Vec3 root = player->transform()->position();
+    t->LookAt({root.x, pos.y, root.z});
+  }
   angleSpeed = 1.0f;
-  if (engine::Rigidbody* rb = rigidBody.get()) {
+  if (rigidBody.get()) {
     engine::Random& random = engine::Random::Global();
     const float i = static_cast<float>(random.Range(-500, 500));
     const float j = static_cast<float>(random.Range(-500, 500));
     const float k = static_cast<float>(random.Range(-500, 500));
-    rb->SetAngularVelocity({i, j, k});
+    // The mesh tumbles, not the bone: the homing turn would overwrite a spun body every frame,
+    // and at a bounce a spun forward would tilt the line the next target is looked for along.
+    spin_ = {i, j, k};
+    const float rate = spin_.Length();
+    if (rate > maxSpin) spin_ = spin_ * (maxSpin / rate);
   }
 }
 
@@ -38,6 +47,15 @@ void Bone::OnPick() {
 void Bone::Update() {
   engine::Transform* t = transform();
   const float dt = world()->time().deltaTime;
+  if (engine::GameObject* mesh = spinTrans.get()) {
+    const float rate = spin_.Length();
+    if (rate > 0.0f) {
+      engine::Transform* m = mesh->transform();
+      const float degrees = rate * dt * engine::mathf::kRad2Deg;
+      m->SetLocalRotation(engine::Quat::AngleAxis(degrees, spin_ * (1.0f / rate)) *
+                          m->localRotation());
+    }
+  }
   if (Player* target = holdPlayer.get()) {
     const engine::Vec3 p = t->position();
     const engine::Vec3 aim = target->body()->position();

@@ -73,7 +73,9 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
       .Field("speed", &Bone::speed, FieldLimit::Between(1, 40))
       .Field("randomAngle", &Bone::randomAngle, FieldLimit::Between(0, 180))
       .Field("acceleration", &Bone::acceleration)
-      .Field("rigidBody", &Bone::rigidBody);
+      .Field("rigidBody", &Bone::rigidBody)
+      .Field("spinTrans", &Bone::spinTrans)
+      .Field("maxSpin", &Bone::maxSpin, FieldLimit::Between(0, 100));
   registry.Register<BoneCollider>("BoneCollider");
   registry.Register<Dog>("Dog").Field("maxSpeed", &Dog::maxSpeed, kFigureSpeed);
   // An enemy may stand still: it is scenery that runs, not part of the match.

@@ -53,7 +53,10 @@ Player* GameController::ToThrowDogNearestPlayer(Player* p) {
 Player* GameController::GetBoneNearestPlayer(Bone* p) {
   if (!p) return nullptr;
   const engine::Vec3 b = p->transform()->position();
-  const engine::Vec3 f = p->transform()->forward();
+  // Along the level line of flight: the bone flies at its own height.
+  const engine::Vec3 ahead = p->transform()->forward();
+  const engine::Vec3 level{ahead.x, 0.0f, ahead.z};
+  const engine::Vec3 f = level.SqrLength() > 1e-12f ? level : ahead;
   Player* best = nullptr;
   float bestDistance = 0.0f;
   for (const auto& ref : playerList) {
