@@ -1,5 +1,6 @@
 #include "engine/assets/Prefab.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/assets/DidYouMean.h"
@@ -102,10 +103,19 @@ class BuildContext final : public LoadContext {
  public:
   void RequestObject(std::string path, std::string, std::function<bool(const Component&)> component,
                      std::function<void(GameObject*, Component*)> assign) override {
-    pending_.push_back({Scoped(*scope_, path), std::move(component), std::move(assign)});
+    if (base_) {
+      pending_.push_back({std::move(path), base_, std::move(component), std::move(assign)});
+    } else {
+      pending_.push_back({Scoped(*scope_, path), nullptr, std::move(component), std::move(assign)});
+    }
   }
-  /// References requested from now on start at this node.
-  void SetScope(const std::string& scope) { scope_ = &scope; }
+  /// References requested from now on start at this node: `base`, the object built for it,
+  /// when known, so that two copies of one template under the same name each find their own
+  /// parts (a path from the root would find the first copy's).
+  void SetScope(const std::string& scope, GameObject* base) {
+    scope_ = &scope;
+    base_ = base;
+  }
   std::shared_ptr<const Asset> RequestAsset(std::string_view path) override {
     return Resources::Load(path);
   }
@@ -126,7 +136,7 @@ class BuildContext final : public LoadContext {
   template <typename Lookup>
   void Resolve(Lookup&& lookup) {
     for (auto& p : pending_) {
-      GameObject* go = lookup(p.path);
+      GameObject* go = p.base ? FindObject(p.base, p.path) : lookup(p.path);
       if (!go) continue;  // checked at parse time
       Component* match = nullptr;
       if (p.component) {
@@ -144,12 +154,14 @@ class BuildContext final : public LoadContext {
 
  private:
   struct Pending {
-    std::string path;
+    std::string path;  // from `base` when set, else from the template's root
+    GameObject* base;
     std::function<bool(const Component&)> component;
     std::function<void(GameObject*, Component*)> assign;
   };
   std::vector<Pending> pending_;
   const std::string* scope_ = &kRootScope;
+  GameObject* base_ = nullptr;
   static inline const std::string kRootScope;
 };
 
@@ -398,7 +410,15 @@ void CheckNode(const PrefabNode& root, const PrefabNode& node, const std::string
   for (const auto& c : node.children) CheckNode(root, c, path);
 }
 
-GameObject* Build(World& world, const PrefabNode& node, Transform* parent, BuildContext& ctx) {
+size_t Depth(const std::string& scope) {
+  if (scope.empty()) return 0;
+  return 1 + static_cast<size_t>(std::count(scope.begin(), scope.end(), '/'));
+}
+
+// `depth`: how far `node` lies below the template's root (the root itself 0). `hasRoot`: the
+// root is built too (not a scene, whose root only groups the top-level objects).
+GameObject* Build(World& world, const PrefabNode& node, Transform* parent, BuildContext& ctx,
+                  size_t depth, bool hasRoot) {
   GameObject* go = world.CreateObject(node.name, parent);
   if (!node.active) go->SetActive(false);
   go->SetTag(node.tag);
@@ -412,14 +432,22 @@ GameObject* Build(World& world, const PrefabNode& node, Transform* parent, Build
     auto c = pc.type->Create();
     const auto& values = static_cast<const JsonFieldSource&>(*pc.values).json();
     std::string error;
-    ctx.SetScope(pc.scope);
+    // The object the component's references start at: the ancestor at the scope's depth.
+    GameObject* base = nullptr;
+    if (const size_t scopeDepth = Depth(pc.scope);
+        scopeDepth <= depth && (hasRoot || scopeDepth > 0)) {
+      Transform* up = t;
+      for (size_t i = scopeDepth; i < depth && up; ++i) up = up->parent();
+      base = up ? up->gameObject() : nullptr;
+    }
+    ctx.SetScope(pc.scope, base);
     for (auto it = values.begin(); it != values.end(); ++it) {
       if (it.key() == "type") continue;
       pc.type->FindField(it.key())->decode(*c, *pc.values->member(it.key()), ctx, error);
     }
     go->AddComponent(std::move(c));
   }
-  for (const auto& child : node.children) Build(world, child, t, ctx);
+  for (const auto& child : node.children) Build(world, child, t, ctx, depth + 1, hasRoot);
   return go;
 }
 
@@ -451,7 +479,7 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& 
 GameObject* Prefab::Instantiate(World& world, Transform* parent) const {
   BuildContext ctx;
   world.BeginCreationBatch();
-  GameObject* root = Build(world, root_, parent, ctx);
+  GameObject* root = Build(world, root_, parent, ctx, 0, true);
   ctx.Resolve(root);
   world.EndCreationBatch();
   return root;
@@ -461,7 +489,9 @@ std::vector<GameObject*> Prefab::InstantiateScene(World& world) const {
   BuildContext ctx;
   std::vector<GameObject*> tops;
   world.BeginCreationBatch();
-  for (const auto& child : root_.children) tops.push_back(Build(world, child, nullptr, ctx));
+  for (const auto& child : root_.children) {
+    tops.push_back(Build(world, child, nullptr, ctx, 1, false));
+  }
   ctx.ResolveScene(tops);
   world.EndCreationBatch();
   return tops;

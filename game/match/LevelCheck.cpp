@@ -86,7 +86,8 @@ std::vector<LevelProblem> CheckLevel(GameController& controller,
     const std::string& name = players[i]->gameObject()->name();
     for (size_t j = 0; j < i; ++j) {
       if (players[j]->gameObject()->name() == name) {
-        error("two players are named " + Quoted(name) + "; each player needs a name of its own");
+        error("two players are named " + Quoted(name) +
+              "; each player needs a name of its own (traces and reports tell them apart by it)");
         break;
       }
     }

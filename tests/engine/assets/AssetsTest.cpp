@@ -238,6 +238,33 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
   }
 }
 
+// Two copies of one template under one name (a designer's slip) still point at their own
+// parts: a path from the root would find the first copy's for both.
+TEST_F(AssetsTest, CopiesOfOneNameKeepTheirReferencesToThemselves) {
+  std::filesystem::create_directories(dir_ / "Parts");
+  std::ofstream(dir_ / "Parts" / "Figure.json") << R"({
+    "name": "Figure", "components": [{"type": "Holder", "target": "Body", "other": "."}],
+    "children": [{"name": "Body", "components": [{"type": "Target"}]}]})";
+  std::string error;
+  auto arena = Prefab::Parse(R"({"name": "Arena", "children": [
+      {"name": "Twin", "template": "Parts/Figure"},
+      {"name": "Twin", "template": "Parts/Figure", "position": [5, 0, 0]}]})",
+                             "Arena.json", &error);
+  ASSERT_TRUE(arena) << error;
+  World world;
+  GameObject* root = arena->Instantiate(world);
+  ASSERT_EQ(root->transform()->childCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* twin = root->transform()->GetChild(i)->gameObject();
+    Holder* h = twin->GetComponent<Holder>();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->target.get(),
+              twin->transform()->Find("Body")->gameObject()->GetComponent<Target>());
+    EXPECT_EQ(h->other.get(), twin);
+  }
+}
+
 TEST_F(AssetsTest, NodesBuiltFromTemplatesKeepTheirReferencesInsideEachCopy) {
   // The figure's holder points at its own body; the arena places two figures and changes one.
   std::filesystem::create_directories(dir_ / "Parts");
