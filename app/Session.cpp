@@ -18,6 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefStore.h"
@@ -85,6 +86,16 @@ int Refuse(const std::string& why) {
   return 2;
 }
 
+// Exit status of a game refused because another one holds its data directory.
+constexpr int kBusyDataDir = 3;
+
+int RefuseBusy(const std::string& why, const SimOptions* window) {
+  std::fprintf(stderr, "hotbone: %s\n", why.c_str());
+  // Started from a desktop, a game has no terminal to say it in.
+  if (window) WindowSession(*window).ShowRefusal(why);
+  return kBusyDataDir;
+}
+
 }  // namespace
 
 int Session::Refusal() const {
@@ -99,9 +110,9 @@ int Session::Refusal() const {
                     " to write it in");
     }
   }
-  if (!options_.dataDir.empty() && fs::exists(options_.dataDir, ec) &&
-      !fs::is_directory(options_.dataDir, ec)) {
-    return Refuse("--data-dir " + options_.dataDir + ": not a directory");
+  if (!options_.dataDir.empty()) {
+    if (std::string why = engine::DataDirProblem(options_.dataDir); !why.empty())
+      return Refuse("--data-dir " + options_.dataDir + ": " + why);
   }
   const std::string& record = options_.recordPath;
   if (!record.empty()) {
@@ -197,6 +208,15 @@ int Session::Run() {
     return Refuse("the service settings cannot be used:\n" + settings.problems);
   }
 
+  // One game at a time per data directory: a second one would overwrite the first one's
+  // progress with its own. Taken before anything is written, where the directory is there.
+  std::unique_ptr<engine::DataDirLock> lock;
+  const bool lockAfterTrace = !dataDir.empty() && !recorded.recorded && !fs::exists(dataDir, ec);
+  if (!dataDir.empty() && !recorded.recorded && !lockAfterTrace) {
+    lock = std::make_unique<engine::DataDirLock>(dataDir);
+    if (lock->busy()) return RefuseBusy(lock->message(), windowed ? &options_ : nullptr);
+  }
+
   // The last check, and the first file written: a trace that cannot be opened is a bad
   // argument too.
   engine::Trace& trace = engine::Trace::Global();
@@ -206,6 +226,19 @@ int Session::Run() {
     trace.Capture();
   } else if (!options_.tracePath.empty() && !trace.Open(options_.tracePath)) {
     return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
+  }
+
+  if (lockAfterTrace) {
+    // A new directory: made now, and locked before the store opens in it. Another game that
+    // made it at the same moment may have won the race.
+    std::string why;
+    if (engine::MakeDataDir(dataDir, why)) {
+      lock = std::make_unique<engine::DataDirLock>(dataDir);
+      if (lock->busy()) {
+        trace.Close();
+        return RefuseBusy(lock->message(), windowed ? &options_ : nullptr);
+      }
+    }
   }
 
   if (recorded.recorded) {

@@ -45,6 +45,54 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 bool WindowSession::Possible(std::string& why) { return engine::SdlWindow::DisplayAvailable(why); }
 
+void WindowSession::ShowRefusal(const std::string& why) {
+  engine::WindowSettings settings;
+  settings.width = options_.windowWidth;
+  settings.height = options_.windowHeight;
+  settings.fullscreen = options_.fullscreen;
+  engine::SdlWindow window;
+  engine::GlRenderer gl;
+  std::string error;
+  const std::string font = engine::GlyphAtlas::FindFontFile();
+  if (font.empty() || !window.Open(settings, error) || !gl.Init(window.isEs(), font, error)) return;
+  engine::EngineConfig config;
+  config.screenWidth = window.pixelWidth();
+  config.screenHeight = window.pixelHeight();
+  engine::Engine engine(config);
+  engine::RenderSystem render(gl);
+  render.Attach(engine.world());
+  engine::Overlay card;
+  card.opaque = true;
+  card.Set("ALREADY RUNNING", "Another game holds the saved progress");
+  card.AddButton("QUIT");
+  render.SetOverlay(&card);
+  render.SetNotice(why);
+  engine::SdlPointerSource mouse;
+  mouse.SetHeld(true);  // taps go to the card
+  const bool screenshot = !options_.screenshotPath.empty();
+  const bool bounded = options_.framesGiven || screenshot;
+  for (int64_t ran = 0; (!bounded || ran < options_.frames) && StopSignal::received() == 0;) {
+    const engine::WindowEvents events = window.Poll(&mouse);
+    engine::Vec2 tap;
+    if (events.quit || events.pauseToggled ||
+        (mouse.TakeHeldTap(tap) &&
+         card.ButtonAt(tap, window.pixelWidth(), window.pixelHeight()) == 0))
+      break;
+    if (events.resized) engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
+    engine.Step(engine::Time::kHeadlessDelta);
+    ++ran;
+    if (screenshot && ran == options_.frames) {
+      std::vector<uint8_t> pixels;
+      gl.ReadPixels(window.pixelWidth(), window.pixelHeight(), pixels);
+      for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+      engine::WritePng(options_.screenshotPath, window.pixelWidth(), window.pixelHeight(), pixels);
+    }
+    window.Swap();
+    if (!window.vsync()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  render.Detach(engine.world());
+}
+
 int WindowSession::Run() {
   engine::WindowSettings settings;
   settings.width = options_.windowWidth;
@@ -122,8 +170,7 @@ int WindowSession::Run() {
   if (!fixedStep) watcher = std::make_unique<TemplateWatcher>();
   constexpr int64_t kWatchEvery = 30;  // frames: half a second
   static const std::string kNone;
-  std::string shownBroken, shownLevel;
-
+  std::string shownBroken, shownLevel, shownUnsaved;
   engine::FrameTimer timer;
   PauseSwitch pause;
   double firstFrameMs = -1.0;
@@ -159,15 +206,26 @@ int WindowSession::Run() {
       // F5: the level again at once, built from the templates as they are now.
       if (events.reloadAsked) Game::ins()->NextGame();
     }
-    // Along the bottom: templates that do not load, then what the level check found in the
-    // level being played. Rebuilt only when either changes.
-    if (ran % kWatchEvery == 0 || events.reloadAsked) {
+    // Along the bottom: templates that do not load, what the level check found in the level
+    // being played, and progress that is not saved (the player's to know, until a save
+    // succeeds). Rebuilt only when one of them changes.
+    const std::string_view unsaved = engine::Prefs::Instance().saveProblem();
+    if (ran % kWatchEvery == 0 || events.reloadAsked || unsaved != shownUnsaved) {
       const std::string& broken = watcher ? watcher->error() : kNone;
       const std::string& level = Game::ins()->levelProblems;
-      if (broken != shownBroken || level != shownLevel) {
+      if (broken != shownBroken || level != shownLevel || unsaved != shownUnsaved) {
         shownBroken = broken;
         shownLevel = level;
-        render.SetNotice(broken + (broken.empty() || level.empty() ? "" : "\n") + level);
+        shownUnsaved = unsaved;
+        std::string notice;
+        for (const std::string& part :
+             {broken, level,
+              shownUnsaved.empty() ? kNone : "progress not saved: " + shownUnsaved}) {
+          if (part.empty()) continue;
+          if (!notice.empty()) notice += '\n';
+          notice += part;
+        }
+        render.SetNotice(std::move(notice));
       }
     }
     // An advert or a dialog over the game takes the taps; the game gets none until it goes.

@@ -18,6 +18,10 @@ class WindowSession {
   /// Runs to the end (the window closed, --frames ran, or a stop signal); the exit code.
   /// The prefs, the asset root and the game's types must be set up.
   int Run();
+  /// Shows why the game cannot start, over an empty frame, until the window is closed,
+  /// Escape or the card's button is pressed, or --frames ran (with --screenshot, the last
+  /// frame is written). Says nothing more when no window opens.
+  void ShowRefusal(const std::string& why);
 
  private:
   const SimOptions& options_;

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::filesystem::path HomeDir() {
   const char* home = std::getenv("HOME");
@@ -26,6 +29,46 @@ std::filesystem::path DataDir() {
   std::filesystem::path home = HomeDir();
   if (home.empty()) return {};
   return home / ".local" / "share" / "hotbone";
+}
+
+std::string DataDirProblem(const fs::path& dir) {
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(dir, ec);
+  if (fs::is_symlink(link)) {
+    const fs::file_status target = fs::status(dir, ec);
+    if (!fs::exists(target)) {
+      return dir.string() + " is a link to " + fs::read_symlink(dir, ec).string() +
+             ", which does not exist";
+    }
+    if (!fs::is_directory(target)) {
+      return dir.string() + " is a link to " + fs::read_symlink(dir, ec).string() +
+             ", which is not a directory";
+    }
+    return {};
+  }
+  if (fs::exists(link) && !fs::is_directory(link)) return dir.string() + " is not a directory";
+  return {};
+}
+
+bool MakeDataDir(const fs::path& dir, std::string& why) {
+  why = DataDirProblem(dir);
+  if (!why.empty()) return false;
+  std::error_code ec;
+  if (fs::create_directories(dir, ec)) fs::permissions(dir, fs::perms::owner_all, ec);
+  if (ec) {
+    why = "cannot create " + dir.string() + ": " + ec.message();
+    // The part of the path that exists says why better than the system's word does.
+    std::error_code ignored;
+    for (fs::path up = dir.parent_path(); !up.empty() && up != up.parent_path();
+         up = up.parent_path()) {
+      if (!fs::exists(fs::symlink_status(up, ignored))) continue;
+      if (std::string problem = DataDirProblem(up); !problem.empty())
+        why = "cannot create " + dir.string() + ": " + problem;
+      break;
+    }
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

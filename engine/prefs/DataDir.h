@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -7,5 +8,14 @@ namespace engine {
 /// absolute path, otherwise ~/.local/share/hotbone. Empty when no home can be found.
 /// Nothing is created here.
 std::filesystem::path DataDir();
+
+/// What stands in the way of `dir` being a data directory that exists or can be made, named
+/// as the user would look for it (a link to nowhere, a file in its place); empty when none.
+/// Changes nothing.
+std::string DataDirProblem(const std::filesystem::path& dir);
+
+/// Creates `dir` and its parents when missing, the new directories readable by their owner
+/// only. False, with `why`, when it is not a directory and cannot become one.
+bool MakeDataDir(const std::filesystem::path& dir, std::string& why);
 
 }  // namespace engine

@@ -14,6 +14,7 @@ void MemoryPrefStore::SetInt(std::string_view key, int value) {
   else
     it->second = value;
   TracePrefWrite(key, value);
+  Changed();
 }
 
 bool MemoryPrefStore::HasKey(std::string_view key) const {
@@ -25,11 +26,27 @@ void MemoryPrefStore::DeleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   TracePrefDelete(key);
+  Changed();
 }
 
 void MemoryPrefStore::DeleteAll() {
+  if (values_.empty()) return;
   for (const auto& [key, value] : values_) TracePrefDelete(key);
   values_.clear();
+  Changed();
+}
+
+void MemoryPrefStore::Changed() {
+  if (batchDepth_ > 0)
+    changedInBatch_ = true;
+  else
+    TracePrefSaved();
+}
+
+void MemoryPrefStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (changedInBatch_) TracePrefSaved();
+  changedInBatch_ = false;
 }
 
 }  // namespace engine

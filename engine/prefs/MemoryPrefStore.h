@@ -12,9 +12,16 @@ class MemoryPrefStore final : public PrefStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  void BeginBatch() override { ++batchDepth_; }
+  void EndBatch() override;
 
  private:
+  /// A change is "saved" when it is made, or when its batch ends.
+  void Changed();
+
   PrefMap values_;
+  int batchDepth_ = 0;
+  bool changedInBatch_ = false;
 };
 
 }  // namespace engine

@@ -20,4 +20,6 @@ void TracePrefDelete(std::string_view key) {
   Trace::Global().Record("pref").Str("key", key).Raw("value", "null");
 }
 
+void TracePrefSaved() { Trace::Global().Record("saved"); }
+
 }  // namespace engine

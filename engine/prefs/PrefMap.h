@@ -17,5 +17,7 @@ int ClampPrefValue(int64_t value);
 /// Trace records for preference writes: {"kind":"pref","key":...,"value":...}.
 void TracePrefWrite(std::string_view key, int64_t value);
 void TracePrefDelete(std::string_view key);
+/// {"kind":"saved"}: every change traced before it is saved.
+void TracePrefSaved();
 
 }  // namespace engine

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/WalCheck.h"
 #include "engine/trace/Log.h"
 
 namespace engine {
@@ -134,23 +138,30 @@ void KeepToOwner(const fs::path& file) {
 
 struct SqlitePrefStore::Db {
   sqlite3* db = nullptr;
-  Statement upsert, remove, removeAll;
+  Statement upsert, remove, removeAll, begin, commit, rollback;
+  std::string error;  // of the last statement that failed
   ~Db() {
     // Statements must be gone before the connection can close.
-    upsert.Reset();
-    remove.Reset();
-    removeAll.Reset();
+    for (Statement* s : {&upsert, &remove, &removeAll, &begin, &commit, &rollback}) s->Reset();
     sqlite3_close(db);
   }
 
   /// Opens, validates and loads `file` into `values`, creating the schema in a new file.
-  /// `readOnly` loads only, leaving the file and its directory exactly as they are.
-  Problem Open(const fs::path& file, PrefMap& values, bool readOnly);
-  /// Runs a reset-ready write statement; logs a failure.
-  void Run(sqlite3_stmt* stmt, const fs::path& file, std::string_view what);
+  /// `readOnly` loads only, leaving the file and its directory exactly as they are;
+  /// `skipLog` then reads the file without its log.
+  Problem Open(const fs::path& file, PrefMap& values, bool readOnly, bool skipLog = false);
+  /// Runs a reset-ready statement; false (with the connection's error) when it fails.
+  bool Run(sqlite3_stmt* stmt);
+  /// Folds the log into the main file and empties it, so that the file alone holds every
+  /// committed value and the log never grows past one save.
+  bool Checkpoint() {
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+           SQLITE_OK;
+  }
 };
 
-Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool readOnly) {
+Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool readOnly,
+                                  bool skipLog) {
   int rc;
   if (!readOnly) {
     rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -160,7 +171,7 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool re
     // with one, the log holds the latest values and the plain open is tried first.
     std::error_code ec;
     fs::path wal = WithSuffix(file, "-wal");
-    bool log = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+    bool log = !skipLog && fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
     rc = log ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) : SQLITE_CANTOPEN;
     if (rc != SQLITE_OK) {
       sqlite3_close(db);
@@ -235,20 +246,22 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool re
 
   if ((rc = upsert.Prepare(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)")) ||
       (rc = remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1")) ||
-      (rc = removeAll.Prepare(db, "DELETE FROM prefs")))
+      (rc = removeAll.Prepare(db, "DELETE FROM prefs")) ||
+      (rc = begin.Prepare(db, "BEGIN IMMEDIATE")) || (rc = commit.Prepare(db, "COMMIT")) ||
+      (rc = rollback.Prepare(db, "ROLLBACK")))
     return Classify(db, rc);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // What a killed run left in the log goes into the file now, while there is room for it.
+  Checkpoint();
   return {};
 }
 
-void SqlitePrefStore::Db::Run(sqlite3_stmt* stmt, const fs::path& file, std::string_view what) {
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    Log::Error("prefs: cannot save " + std::string(what) + " to " + file.string() + ": " +
-               sqlite3_errmsg(db));
-  }
+bool SqlitePrefStore::Db::Run(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  return rc == SQLITE_DONE;
 }
 
 SqlitePrefStore::SqlitePrefStore(const fs::path& directory, std::string_view fileName) {
@@ -256,30 +269,46 @@ SqlitePrefStore::SqlitePrefStore(const fs::path& directory, std::string_view fil
   Open();
 }
 
-SqlitePrefStore::~SqlitePrefStore() = default;
+SqlitePrefStore::~SqlitePrefStore() {
+  // The last chance for values that an earlier save could not write.
+  batchDepth_ = 0;
+  Save();
+}
 
 void SqlitePrefStore::Open() {
   if (path_.empty()) {
-    Log::Error("prefs: no data directory; progress will not be saved");
+    NotSaving("no data directory", "prefs: no data directory; progress will not be saved");
+    return;
+  }
+  const fs::path dir = path_.parent_path();
+  if (std::string why; !MakeDataDir(dir, why)) {
+    NotSaving(why, "prefs: " + why + "; progress will not be saved");
     return;
   }
   std::error_code ec;
-  fs::path dir = path_.parent_path();
-  const bool made = fs::create_directories(dir, ec);
-  if (made) fs::permissions(dir, fs::perms::owner_all, ec);
-  if (ec) {
-    Log::Error("prefs: cannot create " + dir.string() + ": " + ec.message() +
-               "; progress will not be saved");
+  const fs::file_status status = fs::symlink_status(path_, ec);
+  const bool fileExists = fs::exists(status);
+  if (fileExists && fs::is_directory(fs::status(path_, ec))) {
+    const std::string why = path_.string() + " is a directory, not the file of saved progress";
+    NotSaving(why, "prefs: " + why + "; progress will not be saved");
     return;
   }
-  bool fileExists = fs::exists(path_, ec);
+  if (fileExists && ::access(path_.c_str(), R_OK) != 0) {
+    // Not damaged, only out of reach: left alone, so that nothing the user can mend is lost.
+    const std::string why = "cannot read " + path_.string() + ": " + std::strerror(errno);
+    NotSaving(why, "prefs: " + why + "; starting from defaults; progress will not be saved");
+    return;
+  }
   const char* readOnly = !MayWrite(dir, W_OK | X_OK)                   ? "directory is read-only"
                          : fileExists && !MayWrite(path_, R_OK | W_OK) ? "file is read-only"
                                                                        : nullptr;
+  const fs::path wal = WithSuffix(path_, "-wal");
+  const std::string walDamage = fileExists ? WalDamage(wal) : std::string();
   if (readOnly) {
-    OpenReadOnly(fileExists, readOnly);
+    OpenReadOnly(fileExists, readOnly, walDamage);
     return;
   }
+  if (!walDamage.empty()) MoveLogAside(walDamage);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     KeepToOwner(path_);
@@ -294,14 +323,15 @@ void SqlitePrefStore::Open() {
     db.reset();  // close before renaming
     if (p.result == OpenResult::kUnwritable) {
       values_ = std::move(loaded);
-      Log::Error("prefs: cannot write " + path_.string() + ": " + p.reason +
-                 "; progress will not be saved");
+      NotSaving(path_.string() + ": " + p.reason, "prefs: cannot write " + path_.string() + ": " +
+                                                      p.reason + "; progress will not be saved");
       return;
     }
     fs::path aside = attempt == 0 ? MoveAside(path_) : fs::path();
     if (aside.empty()) {
-      Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason +
-                 ") could not be moved aside; progress will not be saved");
+      NotSaving(path_.string() + " is damaged",
+                "prefs: damaged file " + path_.string() + " (" + p.reason +
+                    ") could not be moved aside; progress will not be saved");
       return;
     }
     Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason + ") moved to " +
@@ -309,20 +339,56 @@ void SqlitePrefStore::Open() {
   }
 }
 
-void SqlitePrefStore::OpenReadOnly(bool fileExists, const char* why) {
+void SqlitePrefStore::NotSaving(std::string problem, std::string_view logLine) {
+  saveProblem_ = std::move(problem);
+  Log::Error(logLine);
+}
+
+void SqlitePrefStore::MoveLogAside(const std::string& damage) {
+  // The file and its log are kept together as they were found, the log being of no use
+  // without the file it belongs to; the file itself is sound and goes on being used.
+  const fs::path wal = WithSuffix(path_, "-wal");
+  std::error_code ec;
+  fs::path aside;
+  for (int n = 1; n < 10000; ++n) {
+    aside = WithSuffix(path_, ".damaged-" + std::to_string(n));
+    if (!fs::exists(aside, ec) && !fs::exists(WithSuffix(aside, "-wal"), ec)) break;
+  }
+  const bool copied = fs::copy_file(path_, aside, ec);
+  if (!copied) fs::remove(aside, ec);
+  fs::rename(wal, WithSuffix(aside, "-wal"), ec);
+  if (ec) {
+    // SQLite would drop it, and the next save overwrite it: better not to save at all.
+    NotSaving(wal.string() + " is damaged", "prefs: damaged log " + wal.string() + " (" + damage +
+                                                ") could not be moved aside: " + ec.message() +
+                                                "; progress will not be saved");
+    return;
+  }
+  fs::remove(WithSuffix(path_, "-shm"), ec);
+  SyncDirectory(path_.parent_path());
+  Log::Error("prefs: damaged log " + wal.string() + " (" + damage + ") moved to " +
+             WithSuffix(aside, "-wal").string() + (copied ? " beside a copy of the file" : "") +
+             "; the saves it held are lost, the progress saved in " + path_.string() + " is kept");
+}
+
+void SqlitePrefStore::OpenReadOnly(bool fileExists, const char* why, const std::string& walDamage) {
   // The saved progress still counts; only saving is off, and that is said once, here.
   std::string where = path_.string() + ": " + why;
+  saveProblem_ = where;
   if (!fileExists) {
     Log::Error("prefs: cannot save to " + where + "; progress will not be saved");
     return;
   }
   Db db;
   PrefMap loaded;
-  Problem p = db.Open(path_, loaded, true);
+  Problem p = db.Open(path_, loaded, true, !walDamage.empty());
   if (p.result == OpenResult::kOk) {
     values_ = std::move(loaded);
-    Log::Error("prefs: cannot save to " + where + "; saved progress loaded, but progress will " +
-               "not be saved");
+    std::string log = walDamage.empty() ? std::string()
+                                        : "; damaged log " + path_.string() + "-wal (" + walDamage +
+                                              ") left as it is and not read";
+    Log::Error("prefs: cannot save to " + where + log + "; saved progress loaded, but progress " +
+               "will not be saved");
   } else if (p.result == OpenResult::kDamaged) {
     // Moving it aside would write where the user said not to.
     Log::Error("prefs: damaged file " + path_.string() + " (" + p.reason + ") left as it is (" +
@@ -342,39 +408,86 @@ bool SqlitePrefStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+void SqlitePrefStore::Unsaved(std::string_view key, std::optional<int64_t> value) {
+  auto it = unsaved_.find(key);
+  if (it == unsaved_.end())
+    unsaved_.emplace(std::string(key), value);
+  else
+    it->second = value;
+}
+
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), value);
   else
     it->second = value;
-  // Traced before the commit: a reader of the live trace of a run that is killed then knows
+  // Traced before the save: a reader of the live trace of a run that is killed then knows
   // every value the file may hold, the one being written included.
   TracePrefWrite(key, value);
-  if (db_) {
-    sqlite3_stmt* s = db_->upsert.stmt;
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(s, 2, value);
-    db_->Run(s, path_, key);
-  }
+  Unsaved(key, value);
+  Save();
 }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   TracePrefDelete(key);
-  if (db_) {
-    sqlite3_stmt* s = db_->remove.stmt;
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    db_->Run(s, path_, key);
-  }
   values_.erase(it);
+  Unsaved(key, std::nullopt);
+  Save();
 }
 
 void SqlitePrefStore::DeleteAll() {
+  if (values_.empty()) return;
   for (const auto& [key, value] : values_) TracePrefDelete(key);
-  if (db_) db_->Run(db_->removeAll.stmt, path_, "all keys");
   values_.clear();
+  unsaved_.clear();
+  wipe_ = true;
+  Save();
+}
+
+void SqlitePrefStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  Save();
+}
+
+void SqlitePrefStore::Save() {
+  if (batchDepth_ > 0 || (unsaved_.empty() && !wipe_) || !db_) return;
+  // Everything not yet on disk goes in one transaction: the changes of this save, and those
+  // of earlier saves that failed.
+  bool ok = db_->Run(db_->begin.stmt);
+  if (ok && wipe_) ok = db_->Run(db_->removeAll.stmt);
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    const std::string& key = it->first;
+    sqlite3_stmt* s = it->second ? db_->upsert.stmt : db_->remove.stmt;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (it->second) sqlite3_bind_int64(s, 2, *it->second);
+    ok = db_->Run(s);
+  }
+  if (ok) ok = db_->Run(db_->commit.stmt);
+  if (!ok) {
+    const std::string error = db_->error;
+    if (sqlite3_get_autocommit(db_->db) == 0) db_->Run(db_->rollback.stmt);
+    const std::string problem = path_.string() + ": " + error;
+    // Said once per kind of failure, not at every save of a long outage.
+    if (problem != saveProblem_) {
+      Log::Error("prefs: cannot save to " + problem +
+                 "; kept in memory, the next save tries again");
+    }
+    saveProblem_ = problem;
+    return;
+  }
+  unsaved_.clear();
+  wipe_ = false;
+  TracePrefSaved();
+  if (!saveProblem_.empty()) {
+    Log::Info("prefs: saved to " + path_.string() + " again");
+    saveProblem_.clear();
+  }
+  // Committed already; a checkpoint that fails leaves the value in the log, from which the
+  // next open or save folds it in.
+  db_->Checkpoint();
 }
 
 }  // namespace engine

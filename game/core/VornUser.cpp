@@ -1,9 +1,11 @@
 #include "game/core/VornUser.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
 #include "game/core/GameSound.h"
 #include "game/core/MainClient.h"
+#include "game/core/SaturatingAdd.h"
 
 namespace {
 
@@ -22,19 +24,32 @@ void VornUser::Init() {
   engine::PrefStore& store = engine::Prefs::Instance();
   levelId = store.GetInt(LevelKey(), 1);
   goldCount = store.GetInt(GoldKey(), 0);
+  // Levels count from 1; a lower stored number (a hand-edited or wrapped file) would show
+  // and be played as such.
+  if (levelId < 1) {
+    engine::Log::Warn("progress: stored level " + std::to_string(levelId) +
+                      " is below 1; playing level 1");
+    levelId = 1;
+  }
 }
 
 void VornUser::addLevel() {
-  levelId += 1;
+  levelId = SaturatingAdd(levelId, 1);
   SaveUser();
 }
 
 void VornUser::AddGold(int count) {
-  goldCount += count;
+  goldCount = SaturatingAdd(goldCount, count);
   SaveGold();
 }
 
-void VornUser::SaveUser() { engine::Prefs::Instance().SetInt(LevelKey(), levelId); }
+void VornUser::SaveUser() {
+  // The gold a win has paid goes with its level, so that neither reaches the disk alone.
+  engine::PrefStore& store = engine::Prefs::Instance();
+  engine::PrefBatch batch(store);
+  store.SetInt(LevelKey(), levelId);
+  FlushGold();
+}
 
 void VornUser::SaveGold() { goldDirty_ = true; }
 

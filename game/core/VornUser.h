@@ -18,9 +18,10 @@ class VornUser : public VornMonoSingleton<VornUser> {
 
   /// Loads both values, with the defaults for absent keys.
   void Init();
-  /// Level + 1, saved at once.
+  /// Level + 1 (held at the int limit), saved at once.
   void addLevel();
   void AddGold(int count);
+  /// Saves the level, and in the same commit any gold not yet saved.
   void SaveUser();
   /// Gold changes come in bursts (coins landing together): they are written once, at the end
   /// of the frame, so a frame costs at most one durable write. Quitting writes what is pending.

@@ -9,6 +9,7 @@
 #include "game/core/EventArgs.h"
 #include "game/core/EventUtil.h"
 #include "game/core/GameEvent.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/core/VornUser.h"
 
 void Gold::Start() {
@@ -54,11 +55,11 @@ void Gold::OnShowGold(EventArgs& evt) {
   } else {
     return;
   }
-  goldCount += 1;
+  goldCount = SaturatingAdd(goldCount, 1);
   const int amount = goldCount;
   // The store has the coin at once; the counter shows it when it lands.
   VornUser* user = VornUser::ins();
-  user->goldCount += 1;
+  user->goldCount = SaturatingAdd(user->goldCount, 1);
   user->SaveGold();
   engine::Image* icon = goldImage.get();
   auto* tweens = world()->GetService<engine::TweenManager>();

@@ -10,6 +10,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/core/TransformExtensions.h"
 #include "game/core/UIManager.h"
 #include "game/core/VornUser.h"
@@ -26,14 +27,18 @@ engine::Text* ChildText(engine::Component* parent, const char* name) {
 
 }  // namespace
 
+void Settle::Awake() {
+  // Paid as the panel is made, whatever the user does next: the win raises the stored level
+  // in the same call that opens this panel, and the level and this gold are saved together.
+  cur_totalGold = kReward;
+  VornUser* user = VornUser::ins();
+  user->goldCount = SaturatingAdd(user->goldCount, cur_totalGold);
+  user->SaveGold();
+}
+
 void Settle::Start() {
   panel_intro::ShowLevel(levelText.get(), "SettleLevelText");
-  cur_totalGold = kReward;
   if (engine::Text* t = totalGoldText.get()) t->text = std::to_string(cur_totalGold);
-  // Paid now, whatever the user does next.
-  VornUser* user = VornUser::ins();
-  user->goldCount += cur_totalGold;
-  user->SaveGold();
   engine::Button* rewarded = nextButton.get();
   if (rewarded) rewarded->Subscribe(this, [this] { OnRewarded(); });
   if (engine::Text* triple = ChildText(rewarded, "TotalGoldText")) {
@@ -86,7 +91,7 @@ void Settle::OnRewarded() {
 
 void Settle::Reward() {
   VornUser* user = VornUser::ins();
-  user->goldCount += cur_totalGold * 2;
+  user->goldCount = SaturatingAdd(user->goldCount, cur_totalGold * 2);
   user->SaveGold();
   EventUtil::DispatchEvent(GameEvent::GAME_ADDGOLD, {cur_totalGold * 3, engine::Vec2{0, 0}});
   UIManager::ins()->closeView(gameObject());

@@ -27,6 +27,7 @@ class Settle : public engine::Component {
   /// Seconds from the button reveal to the continue button. [Units: s]
   static constexpr float kContinueDelay = 2.0f;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void PlayGoldEffect();

@@ -93,19 +93,18 @@ class Game {
   std::string buffer_;
 };
 
-// The values a key may hold on disk: the one before its last write and the last one.
-struct Written {
-  int before = 0;
-  int last = 0;
-};
+using Values = std::map<std::string, int>;
 
+// The game killed at random moments: the file must hold what the last save traced as done,
+// or that and the one save under way, whole. Every save that raises the level carries the
+// gold the win paid.
 TEST(Saves, SurviveSigkillAtRandomMomentsOverTwoHundredWins) {
   ScratchDir dir("hb_save_kill");
   const std::string data = dir / "data";
   engine::Log::SetQuiet(true);
   std::mt19937 rng(20261224);
-  std::map<std::string, Written> values = {{kLevel, {1, 1}}, {kGold, {0, 0}}};
-  int runs = 0, lostWrites = 0, betweenLevelAndGold = 0, wins = 0;
+  Values saved = {{kLevel, 1}, {kGold, 0}};
+  int runs = 0, cutShort = 0, wins = 0, levelSaves = 0;
   int level = 1;
   while (level < 1 + kWins) {
     ASSERT_LT(runs, 4000) << "too little progress: level " << level << " after " << runs;
@@ -116,19 +115,28 @@ TEST(Saves, SurviveSigkillAtRandomMomentsOverTwoHundredWins) {
     const bool atWrite = rng() % 2 == 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(atWrite ? 20000 : rng() % 1500);
     int writesBeforeKill = 1 + static_cast<int>(rng() % 6);
-    std::string lastKey;
+    Values pending;  // traced since the last save that was traced as done
     std::string line;
     auto take = [&](const std::string& text) {
       const nlohmann::json r = nlohmann::json::parse(text, nullptr, false);
       if (!r.is_object()) return;
-      if (r.value("kind", "") == "result" && r.value("win", false)) ++wins;
-      if (r.value("kind", "") != "pref") return;
+      const std::string kind = r.value("kind", "");
+      if (kind == "result" && r.value("win", false)) ++wins;
+      if (kind == "saved") {
+        if (pending.count(kLevel) && pending[kLevel] > saved[kLevel]) {
+          ++levelSaves;
+          EXPECT_TRUE(pending.count(kGold))
+              << "run " << runs << ": level " << pending[kLevel] << " saved without its gold";
+        }
+        for (const auto& [key, value] : pending) saved[key] = value;
+        pending.clear();
+        return;
+      }
+      if (kind != "pref") return;
       const std::string key = r.value("key", "");
-      ASSERT_TRUE(values.count(key)) << text;
+      ASSERT_TRUE(saved.count(key)) << text;
       ASSERT_TRUE(r["value"].is_number_integer()) << text;
-      values[key].before = values[key].last;
-      values[key].last = r["value"].get<int>();
-      lastKey = key;
+      pending[key] = r["value"].get<int>();
       if (atWrite) --writesBeforeKill;
     };
     while ((!atWrite || writesBeforeKill > 0) && game.ReadLine(line, deadline)) take(line);
@@ -143,30 +151,25 @@ TEST(Saves, SurviveSigkillAtRandomMomentsOverTwoHundredWins) {
     ASSERT_TRUE(store.durable()) << "run " << runs;
     ASSERT_TRUE(engine::Log::Recent().empty())
         << "run " << runs << ": " << engine::Log::Recent()[0];
-    for (auto& [key, w] : values) {
-      const int stored = store.GetInt(key, key == kLevel ? 1 : 0);
-      // Only the last write of all can have been cut short; every earlier one was committed.
-      if (key == lastKey) {
-        ASSERT_TRUE(stored == w.last || stored == w.before)
-            << "run " << runs << ": " << key << " is " << stored << ", not " << w.before << " or "
-            << w.last;
-        if (stored != w.last) ++lostWrites;
-      } else {
-        ASSERT_EQ(stored, w.last) << "run " << runs << ": " << key;
-      }
-      w.before = w.last = stored;
-    }
-    const int storedLevel = values[kLevel].last;
-    if (storedLevel > level && values[kGold].last == values[kGold].before && lastKey == kLevel)
-      ++betweenLevelAndGold;
-    ASSERT_GE(storedLevel, level) << "run " << runs << ": the saved level went down";
-    level = storedLevel;
+    Values stored;
+    for (const auto& [key, value] : saved) stored[key] = store.GetInt(key, key == kLevel ? 1 : 0);
+    Values whole = saved;
+    for (const auto& [key, value] : pending) whole[key] = value;
+    ASSERT_TRUE(stored == saved || stored == whole)
+        << "run " << runs << ": level " << stored[kLevel] << " gold " << stored[kGold]
+        << "; saved level " << saved[kLevel] << " gold " << saved[kGold] << ", under way level "
+        << whole[kLevel] << " gold " << whole[kGold];
+    if (stored != whole) ++cutShort;
+    ASSERT_GE(stored[kLevel], level) << "run " << runs << ": the saved level went down";
+    saved = stored;
+    level = stored[kLevel];
   }
   std::printf(
-      "%d wins saved over %d killed runs (%d wins seen); %d kills cut a write short, "
-      "%d landed between a level and its gold\n",
-      level - 1, runs, wins, lostWrites, betweenLevelAndGold);
-  EXPECT_GT(values[kGold].last, 0);
+      "%d wins saved over %d killed runs (%d wins seen, %d level saves traced); %d kills "
+      "cut a save short\n",
+      level - 1, runs, wins, levelSaves, cutShort);
+  EXPECT_GT(saved[kGold], 0);
+  EXPECT_GT(levelSaves, 0);
 }
 
 }  // namespace

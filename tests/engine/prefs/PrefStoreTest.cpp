@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
@@ -88,18 +89,39 @@ TEST_P(PrefStoreTest, KeysAreLiteralBytes) {
   EXPECT_EQ(store->GetInt("nul"), 109);
 }
 
-TEST_P(PrefStoreTest, WritesAndDeletesAreTraced) {
+// Each change is traced as it is made, and each save once it is done: a reader of the trace
+// knows what the store holds and what of it is saved.
+TEST_P(PrefStoreTest, WritesDeletesAndSavesAreTraced) {
   store->SetInt("GAME_GOLDNUM", 105);  // before capture: present but not recorded
   Trace::Global().Capture();
   store->SetInt("GAME_LEVELID", 2);
   store->DeleteKey("GAME_GOLDNUM");
   store->DeleteKey("absent");
+  {
+    PrefBatch win(*store);
+    store->SetInt("GAME_LEVELID", 3);
+    {
+      PrefBatch inner(*store);  // nested: the outer batch saves
+      store->SetInt("GAME_GOLDNUM", 315);
+    }
+  }
+  { PrefBatch nothing(*store); }
+  const std::vector<std::string> want = {
+      R"("kind":"pref","key":"GAME_LEVELID","value":2})",
+      R"("kind":"saved"})",
+      R"("kind":"pref","key":"GAME_GOLDNUM","value":null})",
+      R"("kind":"saved"})",
+      R"("kind":"pref","key":"GAME_LEVELID","value":3})",
+      R"("kind":"pref","key":"GAME_GOLDNUM","value":315})",
+      R"("kind":"saved"})",
+  };
   const auto& lines = Trace::Global().captured();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(R"("kind":"pref","key":"GAME_LEVELID","value":2})"), std::string::npos)
-      << lines[0];
-  EXPECT_NE(lines[1].find(R"("kind":"pref","key":"GAME_GOLDNUM","value":null})"), std::string::npos)
-      << lines[1];
+  ASSERT_EQ(lines.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_NE(lines[i].find(want[i]), std::string::npos) << i << ": " << lines[i];
+  EXPECT_EQ(store->GetInt("GAME_LEVELID"), 3);
+  EXPECT_EQ(store->GetInt("GAME_GOLDNUM"), 315);
+  EXPECT_TRUE(store->saveProblem().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -199,21 +199,32 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
   user->AddGold(105);
   user->goldCount += 210;
   user->SaveGold();
-  user->addLevel();
   auto& store = engine::Prefs::Instance();
-  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 2);  // at once
+  engine::Trace& trace = engine::Trace::Global();
   // Gold goes to the store once, at the end of the frame, however often it changed in it.
   EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), -1);
-  engine::Trace::Global().Capture();
-  engine::Trace::Global().ClearCaptured();
+  trace.Capture();
   world_->Step();
   EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), 315);
-  int goldLines = 0;
-  for (const auto& l : engine::Trace::Global().captured()) {
-    goldLines += l.find(R"("kind":"gold","value":315)") != std::string::npos;
-  }
-  EXPECT_EQ(goldLines, 1);
-  engine::Trace::Global().Close();
+  auto count = [&](const std::string& fragment) {
+    int n = 0;
+    for (const auto& l : trace.captured()) n += l.find(fragment) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count(R"("kind":"gold","value":315)"), 1);
+  // A level raised saves at once, and takes the gold not yet saved with it in the same save.
+  user->goldCount += 105;
+  user->SaveGold();
+  trace.ClearCaptured();
+  user->addLevel();
+  EXPECT_EQ(store.GetInt("GAME_LEVELID", -1), 2);
+  EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), 420);
+  EXPECT_EQ(count(R"("kind":"pref","key":"GAME_LEVELID","value":2)"), 1);
+  EXPECT_EQ(count(R"("kind":"pref","key":"GAME_GOLDNUM","value":420)"), 1);
+  EXPECT_EQ(count(R"("kind":"saved")"), 1);
+  ASSERT_FALSE(trace.captured().empty());
+  EXPECT_NE(trace.captured().back().find(R"("kind":"saved")"), std::string::npos);
+  trace.Close();
   user->ClearUser();
   EXPECT_FALSE(store.HasKey("GAME_LEVELID"));
   EXPECT_EQ(user->levelId, 2);  // memory keeps the old values
