@@ -174,7 +174,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   CLI::App app("Hot Bone: pass the bone before the dog catches you.", "hotbone");
   app.footer(
       "Exit status: 0 when the run ends, 1 when it fails while running, 2 for a bad argument "
-      "or input file.");
+      "or input file, 3 when another game holds the data directory.");
   AddRunOptions(app, o);
   AddWindowOptions(app, o);
   CLI::App* sim = app.add_subcommand(

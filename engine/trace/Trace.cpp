@@ -1,6 +1,8 @@
 #include "engine/trace/Trace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -13,12 +15,26 @@
 namespace engine {
 namespace {
 
-bool IsRegularFile(FILE* f) {
+bool IsRegularFile(int fd) {
   struct stat st {};
-  return ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A block is written once this much is waiting.
+constexpr size_t kBlock = 64 * 1024;
+
+// Where the last whole line of the trace file ends, for a signal handler to cut back to.
+std::atomic<int> gCutFd{-1};
+std::atomic<int64_t> gWholeEnd{-1};
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+
 }  // namespace
+
+void Trace::CutToWholeLines() {
+  const int fd = gCutFd.load();
+  const int64_t end = gWholeEnd.load();
+  if (fd >= 0 && end >= 0) (void)::ftruncate(fd, end);
+}
 
 Trace& RunContext::trace() {
   static_assert(sizeof(Trace) <= sizeof(trace_.bytes) &&
@@ -35,14 +51,21 @@ bool Trace::Open(const std::string& path) {
   Close();
   writeError_ = 0;
   if (path == "-") {
-    file_ = stdout;
-    ownsFile_ = false;
+    fd_ = STDOUT_FILENO;
+    ownsFd_ = false;
   } else {
-    file_ = std::fopen(path.c_str(), "w");
-    ownsFile_ = file_ != nullptr;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ownsFd_ = fd_ >= 0;
   }
-  if (!file_) return false;
-  flushEach_ = !IsRegularFile(file_);
+  if (fd_ < 0) return false;
+  flushEach_ = !IsRegularFile(fd_);
+  out_.clear();
+  out_.reserve(kBlock + 4096);
+  fileEnd_ = flushEach_ ? -1 : static_cast<int64_t>(::lseek(fd_, 0, SEEK_CUR));
+  if (fileEnd_ >= 0) {
+    gWholeEnd.store(fileEnd_);
+    gCutFd.store(fd_);
+  }
   owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   enabled_.store(true, std::memory_order_release);
   return true;
@@ -63,11 +86,31 @@ void Trace::NoteWrite(bool ok) {
 
 bool Trace::Flush() {
   WriteHandedOver();
-  if (file_) {
-    errno = 0;
-    NoteWrite(std::fflush(file_) == 0);
-  }
+  Drain();
   return writeError_ == 0;
+}
+
+void Trace::Drain() {
+  if (fd_ < 0 || out_.empty()) return;
+  if (fd_ == STDOUT_FILENO) std::fflush(stdout);  // what the program printed goes first
+  size_t done = 0;
+  while (done < out_.size()) {
+    const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      NoteWrite(false);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fileEnd_ >= 0 && done > 0) {
+    const size_t newline = out_.rfind('\n', done - 1);
+    if (newline != std::string::npos && gCutFd.load() == fd_)
+      gWholeEnd.store(fileEnd_ + static_cast<int64_t>(newline) + 1);
+    fileEnd_ += static_cast<int64_t>(done);
+  }
+  out_.clear();
 }
 
 bool Trace::Close() {
@@ -78,13 +121,17 @@ bool Trace::Close() {
     handedOver_.clear();
     anyHandedOver_.store(false, std::memory_order_relaxed);
   }
-  if (file_ && ownsFile_) {
+  // Another run's trace may have taken the cut over since.
+  if (int mine = fd_; fileEnd_ >= 0 && gCutFd.compare_exchange_strong(mine, -1))
+    gWholeEnd.store(-1);
+  if (fd_ >= 0 && ownsFd_) {
     errno = 0;
-    NoteWrite(std::fclose(file_) == 0);
+    NoteWrite(::close(fd_) == 0);
   }
-  file_ = nullptr;
-  ownsFile_ = false;
+  fd_ = -1;
+  ownsFd_ = false;
   flushEach_ = false;
+  fileEnd_ = -1;
   capturing_ = false;
   return writeError_ == 0;
 }
@@ -146,11 +193,10 @@ void Trace::WriteHandedOver() {
 void Trace::Write() {
   line_ += '}';
   if (capturing_) lines_.push_back(line_);
-  if (file_) {
-    line_ += '\n';
-    errno = 0;
-    NoteWrite(std::fwrite(line_.data(), 1, line_.size(), file_) == line_.size());
-    if (flushEach_) NoteWrite(std::fflush(file_) == 0);
+  if (fd_ >= 0) {
+    out_ += line_;
+    out_ += '\n';
+    if (flushEach_ || out_.size() >= kBlock) Drain();
   }
 }
 

@@ -49,8 +49,11 @@ class Trace {
   /// Writes to a file ("-" = standard output), replacing what it held, and makes the calling
   /// thread the owner. Returns false when it cannot be opened. A pipe or terminal gets each
   /// record as it is made, so that a reader watching a live run (or one killed mid-run) sees
-  /// everything up to that moment; a regular file is written in blocks.
+  /// everything up to that moment; a regular file is written in blocks of whole lines.
   bool Open(const std::string& path);
+  /// Cuts a regular trace file back to its last whole line. Only async-signal-safe calls: for
+  /// a signal handler that ends the process while a block may be half written.
+  static void CutToWholeLines();
   /// Keeps lines in memory instead (tests), owned by the calling thread.
   void Capture();
   /// Writes the lines handed over and pushes buffered lines to the file. False once any write
@@ -85,12 +88,16 @@ class Trace {
   /// Owner: writes the lines other threads have handed over, in the order they came.
   void WriteHandedOver();
   void NoteWrite(bool ok);
+  /// Writes the block of whole lines waiting in `out_`.
+  void Drain();
 
   std::atomic<bool> enabled_{false};
   std::atomic<std::thread::id> owner_{};
-  FILE* file_ = nullptr;
-  bool ownsFile_ = false;
+  int fd_ = -1;
+  bool ownsFd_ = false;
   bool flushEach_ = false;
+  std::string out_;       // whole lines not yet written
+  int64_t fileEnd_ = -1;  // offset after the last byte written; -1 where there is none
   bool capturing_ = false;
   int writeError_ = 0;
   const Time* time_ = nullptr;

@@ -1,12 +1,6 @@
 // The game killed (SIGKILL) at random moments while it wins level after level: after every
 // kill the saved file opens, and each saved value is the one before or after its last write.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,84 +8,17 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "LiveGame.h"
 #include "RunHotbone.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/trace/Log.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr const char* kLevel = "GAME_LEVELID";
 constexpr const char* kGold = "GAME_GOLDNUM";
 constexpr int kWins = 200;
-
-using Clock = std::chrono::steady_clock;
-
-// One run of the game with its live trace on a pipe.
-class Game {
- public:
-  Game(const std::string& dataDir, unsigned seed) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string seedText = std::to_string(seed);
-    std::vector<std::string> args = {HOTBONE_EXE,  "sim",        "--levels", "100000",
-                                     "--frames",   "1000000000", "--seed",   seedText,
-                                     "--data-dir", dataDir,      "--trace",  "-"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, HOTBONE_EXE, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~Game() {
-    if (pid_ > 0) Kill();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool started() const { return pid_ > 0 && fd_ >= 0; }
-
-  /// The next whole line, or false at the deadline or the end of the output.
-  bool ReadLine(std::string& line, Clock::time_point deadline) {
-    for (;;) {
-      if (size_t nl = buffer_.find('\n'); nl != std::string::npos) {
-        line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return true;
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return false;
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char chunk[4096];
-      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      buffer_.append(chunk, static_cast<size_t>(n));
-    }
-  }
-
-  /// Kills and reaps the process; true when SIGKILL ended it.
-  bool Kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string buffer_;
-};
 
 using Values = std::map<std::string, int>;
 
@@ -108,7 +35,7 @@ TEST(Saves, SurviveSigkillAtRandomMomentsOverTwoHundredWins) {
   int level = 1;
   while (level < 1 + kWins) {
     ASSERT_LT(runs, 4000) << "too little progress: level " << level << " after " << runs;
-    Game game(data, static_cast<unsigned>(++runs));
+    LiveGame game(data, static_cast<unsigned>(++runs));
     ASSERT_TRUE(game.started());
     // Half the kills land at a random time, half right after a random write was traced (the
     // moments the file is being written).

@@ -8,6 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +198,40 @@ TEST(Sim, StopSignalsFlushTheTrace) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find(R"("kind":"level")"), std::string::npos) << text;
+  }
+}
+
+// A second signal ends the run at once, in the middle of whatever it was writing: the trace
+// still ends on a whole line, and every line is a whole record.
+TEST(Sim, TwoStopSignalsInARowLeaveOnlyWholeLines) {
+  ScratchDir dir("hb_sim_two_signals");
+  std::mt19937 rng(7);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const std::string trace = dir / ("t" + std::to_string(round) + ".jsonl");
+    std::vector<std::string> args = {HOTBONE_EXE, "sim",       "--levels", "100000",
+                                     "--frames",  "100000000", "--trace",  trace};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, HOTBONE_EXE, nullptr, nullptr, argv.data(), environ), 0);
+    while (!fs::exists(trace)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Long enough for blocks of the trace to have been written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 + rng() % 600));
+    ::kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string text = Slurp(trace);
+    if (text.empty()) continue;
+    EXPECT_EQ(text.back(), '\n') << text.substr(text.size() > 200 ? text.size() - 200 : 0);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+    }
   }
 }
 

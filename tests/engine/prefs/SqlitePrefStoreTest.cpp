@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PrefFiles.h"
 #include "TempDir.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/trace/Log.h"
@@ -22,43 +23,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-/// Reads one key through an independent connection, as another process would.
-std::optional<int64_t> RawRead(const fs::path& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::optional<int64_t> out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-      if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(db);
-  return out;
-}
-
-bool RawExec(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
 
 class SqlitePrefStoreTest : public ::testing::Test {
  protected:

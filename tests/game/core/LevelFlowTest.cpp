@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -234,6 +235,44 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
   user->SaveGold();
   user->FlushGold();
   EXPECT_TRUE(store.HasKey("OTHER_GOLDNUM"));
+}
+
+// A stored level below 1 (edited by hand, or wrapped by an older build) reads as level 1 with
+// a line that says so; at the int limit a win and gold stay there instead of turning negative.
+TEST_F(LevelFlowTest, LevelsBelowOneReadAsOneAndValuesHoldAtTheLimit) {
+  Boot(5);
+  VornUser* user = VornUser::ins();
+  auto& store = engine::Prefs::Instance();
+  struct Stored {
+    int level;
+    int reads;
+  };
+  for (const Stored& c :
+       {Stored{0, 1}, Stored{-5, 1}, Stored{INT_MIN, 1}, Stored{1, 1}, Stored{INT_MAX, INT_MAX}}) {
+    SCOPED_TRACE(c.level);
+    engine::Log::ClearRecent();
+    store.SetInt("GAME_LEVELID", c.level);
+    user->Init();
+    EXPECT_EQ(user->levelId, c.reads);
+    EXPECT_EQ(engine::Log::Contains("stored level " + std::to_string(c.level) + " is below 1"),
+              c.level < 1);
+  }
+  struct Add {
+    int gold;
+    int add;
+    int result;
+  };
+  for (const Add& c : {Add{INT_MAX - 50, 105, INT_MAX}, Add{INT_MAX, 1, INT_MAX},
+                       Add{INT_MAX - 105, 105, INT_MAX}, Add{0, 105, 105}}) {
+    user->goldCount = c.gold;
+    user->AddGold(c.add);
+    EXPECT_EQ(user->goldCount, c.result) << c.gold << " + " << c.add;
+  }
+  user->levelId = INT_MAX;
+  user->addLevel();
+  EXPECT_EQ(user->levelId, INT_MAX);
+  EXPECT_EQ(store.GetInt("GAME_LEVELID"), INT_MAX);
+  EXPECT_EQ(store.GetInt("GAME_GOLDNUM"), 105);  // the pending gold went with the level
 }
 
 TEST_F(LevelFlowTest, PanelsOpenOnceCloseByInstanceAndReopenFresh) {
