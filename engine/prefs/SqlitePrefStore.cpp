@@ -308,7 +308,13 @@ void SqlitePrefStore::Open() {
     OpenReadOnly(fileExists, readOnly, walDamage);
     return;
   }
-  if (!walDamage.empty()) MoveLogAside(walDamage);
+  if (!walDamage.empty() && !MoveLogAside(walDamage)) {
+    // The file's own progress still loads; nothing is written beside the log.
+    Db db;
+    PrefMap loaded;
+    if (db.Open(path_, loaded, true, true).result == OpenResult::kOk) values_ = std::move(loaded);
+    return;
+  }
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     KeepToOwner(path_);
@@ -344,7 +350,7 @@ void SqlitePrefStore::NotSaving(std::string problem, std::string_view logLine) {
   Log::Error(logLine);
 }
 
-void SqlitePrefStore::MoveLogAside(const std::string& damage) {
+bool SqlitePrefStore::MoveLogAside(const std::string& damage) {
   // The file and its log are kept together as they were found, the log being of no use
   // without the file it belongs to; the file itself is sound and goes on being used.
   const fs::path wal = WithSuffix(path_, "-wal");
@@ -362,13 +368,14 @@ void SqlitePrefStore::MoveLogAside(const std::string& damage) {
     NotSaving(wal.string() + " is damaged", "prefs: damaged log " + wal.string() + " (" + damage +
                                                 ") could not be moved aside: " + ec.message() +
                                                 "; progress will not be saved");
-    return;
+    return false;
   }
   fs::remove(WithSuffix(path_, "-shm"), ec);
   SyncDirectory(path_.parent_path());
   Log::Error("prefs: damaged log " + wal.string() + " (" + damage + ") moved to " +
              WithSuffix(aside, "-wal").string() + (copied ? " beside a copy of the file" : "") +
              "; the saves it held are lost, the progress saved in " + path_.string() + " is kept");
+  return true;
 }
 
 void SqlitePrefStore::OpenReadOnly(bool fileExists, const char* why, const std::string& walDamage) {

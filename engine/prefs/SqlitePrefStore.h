@@ -52,7 +52,8 @@ class SqlitePrefStore final : public PrefStore {
   struct Db;
   void Open();
   void OpenReadOnly(bool fileExists, const char* why, const std::string& walDamage);
-  void MoveLogAside(const std::string& damage);
+  /// False (saving off, said) when the log cannot be moved.
+  bool MoveLogAside(const std::string& damage);
   /// Saving is off for good: `problem` for saveProblem(), `logLine` said once.
   void NotSaving(std::string problem, std::string_view logLine);
   void Unsaved(std::string_view key, std::optional<int64_t> value);
