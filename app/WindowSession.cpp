@@ -117,7 +117,13 @@ int WindowSession::Run() {
                  "hotbone: no font found (install fonts-dejavu-core or set HOTBONE_FONT)\n");
     return 1;
   }
-  if (!gl.Init(window.isEs(), font, error)) {
+  const std::string fallbackFont = engine::GlyphAtlas::FindFallbackFontFile();
+  if (fallbackFont.empty()) {
+    std::fprintf(stderr,
+                 "hotbone: no CJK font found, Chinese texts draw as a replacement mark (install "
+                 "fonts-wqy-microhei or set HOTBONE_FALLBACK_FONT)\n");
+  }
+  if (!gl.Init(window.isEs(), font, error, fallbackFont)) {
     std::fprintf(stderr, "hotbone: cannot draw: %s\n", error.c_str());
     return 1;
   }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   librecast-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libsdl2-dev libgl-dev
-  libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  libepoxy-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri
   xdotool parallel)
 # `scripts/deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime. The
 # normal build stays on g++.

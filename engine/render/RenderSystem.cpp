@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Utf8.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ void RenderSystem::AddOverlay(const Overlay& overlay) {
   list_.AddQuad(card);
   // Long texts shrink to fit the card (bold capitals run about 0.72 of their height wide).
   auto fit = [&](const char* text, float size) {
-    const float width = 0.72f * static_cast<float>(std::max<size_t>(std::strlen(text), 1));
+    const float width = 0.72f * static_cast<float>(std::max<size_t>(Utf8::Columns(text), 1));
     return std::min(size * l.unit, 1.8f * l.cardHalf.x / width);
   };
   list_.AddText({overlay.title, l.titleAt, fit(overlay.title, 80), Color::White()});
@@ -102,11 +103,14 @@ void RenderSystem::AddNotice() {
     // Cut at spaces where possible, at about the characters that fit a line.
     noticeWidth_ = list_.width;
     noticeLines_.clear();
+    // Counted in columns (a Chinese character takes two), and never cut inside a character.
     const size_t perLine = std::max<size_t>(16, static_cast<size_t>(w / (size * 0.55f)));
     std::string_view rest = notice_;
     while (!rest.empty() && noticeLines_.size() < 6) {
-      size_t cut = rest.size() <= perLine ? rest.size() : rest.rfind(' ', perLine);
-      if (cut == std::string_view::npos || cut == 0) cut = std::min(perLine, rest.size());
+      size_t fits = Utf8::FitColumns(rest, perLine);
+      if (fits == 0) Utf8::Next(rest, fits);  // one character at least
+      size_t cut = fits == rest.size() ? rest.size() : rest.rfind(' ', fits);
+      if (cut == std::string_view::npos || cut == 0) cut = fits;
       cut = std::min(cut, rest.find('\n'));  // a line of its own
       noticeLines_.emplace_back(rest.substr(0, cut));
       rest.remove_prefix(cut);

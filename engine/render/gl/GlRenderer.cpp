@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Utf8.h"
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -92,7 +93,8 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(uiProgram_);
 }
 
-bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error) {
+bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
+                      const std::string& fallbackFontPath) {
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           : "#version 330 core\n";
   meshProgram_ = Link(header, GlShaders::kMeshVertex, GlShaders::kMeshFragment, error);
@@ -128,12 +130,14 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error) 
   for (GLuint loc = 1; loc <= 4; ++loc) InstanceAttribute(loc, 4, (loc - 1) * 4, kUiFloats);
   glBindVertexArray(0);
 
-  if (!atlas_.Build(fontPath, kAtlasPixels, error)) return false;
+  if (!atlas_.Build(fontPath, fallbackFontPath, kAtlasPixels, error)) return false;
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED,
                GL_UNSIGNED_BYTE, atlas_.pixels().data());
+  int y0 = 0, y1 = 0;
+  atlas_.TakeChangedRows(y0, y1);  // all of it is up now
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -275,7 +279,7 @@ void GlRenderer::PushUiInstance(float cx, float cy, float hx, float hy, float vx
 void GlRenderer::AppendText(const UiText& text) {
   const float scale = text.size / atlas_.lineHeight();
   float width = 0;
-  for (char c : text.text) width += atlas_.Of(static_cast<unsigned char>(c)).advance;
+  for (size_t at = 0; at < text.text.size();) width += atlas_.Of(Utf8::Next(text.text, at)).advance;
   width *= scale;
   const float shadowOffset = text.size * 0.05f;
   const float glyphShape = static_cast<float>(UiShape::Glyph);
@@ -291,20 +295,33 @@ void GlRenderer::AppendText(const UiText& text) {
     }
     float x = text.center.x - width * 0.5f + dx;
     const float top = text.center.y + text.size * 0.5f + dy;
-    for (char c : text.text) {
-      const Glyph& g = atlas_.Of(static_cast<unsigned char>(c));
+    for (size_t at = 0; at < text.text.size();) {
+      const char32_t c = Utf8::Next(text.text, at);
+      const Glyph& g = atlas_.Of(c);
       if (g.width > 0 && c != ' ') {
         float hw = g.width * scale * 0.5f, hh = g.height * scale * 0.5f;
         float uv[4] = {g.u0, g.v0, g.u1, g.v1};
-        PushUiInstance(x + hw, top - hh, hw, 0, 0, hh, glyphShape, color, uv);
+        PushUiInstance(x + hw, top - g.top * scale - hh, hw, 0, 0, hh, glyphShape, color, uv);
       }
       x += g.advance * scale;
     }
   }
 }
 
+void GlRenderer::UploadChangedGlyphs() {
+  int y0 = 0, y1 = 0;
+  if (!atlas_.TakeChangedRows(y0, y1)) return;
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas_.width(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas_.pixels().data() + static_cast<size_t>(y0) * atlas_.width());
+}
+
 void GlRenderer::DrawUi(const DrawList& list) {
   if (list.ui.empty()) return;
+  // Glyphs that found no room last frame get it now: the page starts over, and this frame's
+  // texts render what they need again.
+  if (atlas_.full()) atlas_.Evict();
   uiData_.clear();
   const float noUv[4] = {0, 0, 0, 0};
   for (const UiItem& item : list.ui) {
@@ -317,6 +334,7 @@ void GlRenderer::DrawUi(const DrawList& list) {
     PushUiInstance(q.center.x, q.center.y, q.halfX.x, q.halfX.y, q.halfY.x, q.halfY.y,
                    static_cast<float>(q.shape), color, noUv);
   }
+  UploadChangedGlyphs();
   size_t bytes = uiData_.size() * 4;
   EnsureInstanceCapacity(uiInstances_, uiCapacity_, bytes);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiData_.data());

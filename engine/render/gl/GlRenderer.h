@@ -20,8 +20,10 @@ class GlRenderer final : public RenderBackend {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   /// Compiles the shaders, uploads the meshes and the font. `es` picks the ES shader dialect.
-  /// False with `error` set when a shader or the font fails.
-  bool Init(bool es, const std::string& fontPath, std::string& error);
+  /// Characters the font lacks come from `fallbackFontPath` where it has them. False with
+  /// `error` set when a shader or the font fails.
+  bool Init(bool es, const std::string& fontPath, std::string& error,
+            const std::string& fallbackFontPath = GlyphAtlas::FindFallbackFontFile());
 
   void Draw(const DrawList& list) override;
   /// Waits for the GPU at the end of each Draw, so that the render time measured around it is
@@ -30,6 +32,8 @@ class GlRenderer final : public RenderBackend {
 
   /// The pixels last drawn, RGBA, top row first.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+  /// The glyphs texts are drawn with.
+  const GlyphAtlas& atlas() const { return atlas_; }
   /// Draw calls issued by the last Draw.
   int drawCalls() const { return drawCalls_; }
 
@@ -43,6 +47,7 @@ class GlRenderer final : public RenderBackend {
   void DrawShadows(const DrawList& list);
   void DrawUi(const DrawList& list);
   void AppendText(const struct UiText& text);
+  void UploadChangedGlyphs();
   void PushUiInstance(float cx, float cy, float hx, float hy, float vx, float vy, float shape,
                       const float color[4], const float uv[4]);
   void EnsureInstanceCapacity(unsigned buffer, size_t& capacity, size_t bytes);

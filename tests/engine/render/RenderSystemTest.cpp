@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Utf8.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "tests/support/AllocationCounter.h"
@@ -76,6 +77,33 @@ TEST(RenderSystemTest, NoticeIsWrappedAlongTheBottomAndCostsNothingOnceSet) {
   render.SetNotice("");
   engine.Step();
   EXPECT_TRUE(backend.texts.empty());
+  render.Detach(engine.world());
+}
+
+// A notice in Chinese, with no space to cut at, is cut between characters into lines as wide
+// as Latin ones would be.
+TEST(RenderSystemTest, NoticeInChineseIsCutBetweenCharacters) {
+  Log::SetQuiet(true);
+  EngineConfig config;
+  config.screenWidth = 540;
+  config.screenHeight = 960;
+  Engine engine(config);
+  KeptList backend;
+  RenderSystem render(backend);
+  render.Attach(engine.world());
+  std::string notice;
+  for (int i = 0; i < 40; ++i) notice += "\xE5\xB9\xBF\xE5\x91\x8A";  // two characters
+  render.SetNotice(notice);
+  engine.Step();
+  ASSERT_GE(backend.texts.size(), 2u);
+  std::string joined;
+  for (std::string_view line : backend.texts) {
+    EXPECT_EQ(Utf8::Columns(line), 2 * Utf8::Length(line)) << "no cut inside a character";
+    EXPECT_LE(Utf8::Columns(line), 60u);
+    EXPECT_GE(Utf8::Columns(line), 40u);
+    joined += line;
+  }
+  EXPECT_EQ(joined, notice);
   render.Detach(engine.world());
 }
 
