@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/balance/BalanceCommand.h"
+#include "app/balance/StudyPlan.h"
 
 namespace {
 
@@ -246,6 +247,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     for (const char* name : {"--levels", "--runs"}) {
       if (balance->count(name) == 0) return refuse(std::string(name) + " is required");
+    }
+    if (const Study study = Study::Of(o.balance);
+        study.sliceCount() > BalanceOptions::kMaxMatchesPerRun) {
+      return refuse("the study is " + std::to_string(study.matchCount()) + " matches, " +
+                    std::to_string(study.sliceCount()) + " of them in this run: more than " +
+                    std::to_string(BalanceOptions::kMaxMatchesPerRun) +
+                    ", which one run plays; play it in slices (--shard K/N)");
     }
     return out;
   }

@@ -31,6 +31,9 @@ struct BalanceOptions {
   static constexpr int kMaxRuns = 999999;
   static constexpr int kMaxSeconds = 3600;
   static constexpr int kMaxShards = 100000;
+  /// Matches one run (one slice) plays: about a day's work for one machine, and what it holds
+  /// in memory. A bigger study is played in slices.
+  static constexpr long long kMaxMatchesPerRun = 10000000;
   /// Seeds of one level: its number times this, plus the run (1 to runs).
   static constexpr unsigned long long kSeedsPerLevel = 1000000;
 };

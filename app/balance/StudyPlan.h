@@ -20,6 +20,8 @@ struct Study {
   bool SameMatchesAs(const Study& other) const;
   int levelCount() const { return lastLevel - firstLevel + 1; }
   int64_t matchCount() const { return int64_t(levelCount()) * runs; }
+  /// The matches of this run's slice.
+  int64_t sliceCount() const { return (matchCount() - shardIndex + shardCount) / shardCount; }
 };
 
 /// The seed of run `run` (1-based) of `level`: level * 1,000,000 + run, so each level plays

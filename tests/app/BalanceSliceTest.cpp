@@ -32,7 +32,9 @@ TEST(BalanceSlice, SlicesPartitionTheStudy) {
     std::set<std::pair<int, uint64_t>> seen;
     size_t total = 0;
     for (int k = 1; k <= c.slices; ++k) {
-      for (const MatchKey& m : SliceMatches(Make(c.first, c.last, c.runs, k, c.slices))) {
+      const Study slice = Make(c.first, c.last, c.runs, k, c.slices);
+      EXPECT_EQ(int64_t(SliceMatches(slice).size()), slice.sliceCount()) << k << "/" << c.slices;
+      for (const MatchKey& m : SliceMatches(slice)) {
         ++total;
         seen.insert({m.level, m.seed});
         EXPECT_GE(m.level, c.first);

@@ -226,6 +226,10 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"balance", "--levels", "1", "--runs", "3", "--shard", "3"}, "got \"3\""},
       {{"balance", "--levels", "1", "--runs", "3", "--shard", "1/"}, "got \"1/\""},
       {{"balance", "--levels", "1", "--runs", "3", "--shard", "1/100001"}, "got \"1/100001\""},
+      // One run holds every match of its slice; a bigger study is played in slices.
+      {{"balance", "--levels", "1-11", "--runs", "999999"}, "play it in slices (--shard K/N)"},
+      {{"balance", "--levels", "1-1000000", "--runs", "999999", "--shard", "5/10000"},
+       "99999900 of them in this run"},
       // A merge reads its study from the slices; it takes nothing that would contradict them.
       {{"balance", "merge"}, "DIR is required"},
       {{"balance", "merge", "/no/such/slice"}, "Directory does not exist"},
