@@ -35,9 +35,11 @@ std::string EnvironmentProblems() {
       source && !Set("HOTBONE_ASSETS") && !fs::is_directory(fs::path(source) / "assets", ec)) {
     problems += std::string("HOTBONE_SOURCE_DIR=") + source + ": no assets folder in it\n";
   }
-  if (const char* font = Set("HOTBONE_FONT");
-      font && (!fs::is_regular_file(font, ec) || ::access(font, R_OK) != 0)) {
-    problems += std::string("HOTBONE_FONT=") + font + ": not a font file that can be read\n";
+  for (const char* variable : {"HOTBONE_FONT", "HOTBONE_FALLBACK_FONT"}) {
+    if (const char* font = Set(variable);
+        font && (!fs::is_regular_file(font, ec) || ::access(font, R_OK) != 0)) {
+      problems += std::string(variable) + "=" + font + ": not a font file that can be read\n";
+    }
   }
   return problems;
 }

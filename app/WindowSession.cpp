@@ -127,6 +127,11 @@ int WindowSession::Run() {
     std::fprintf(stderr, "hotbone: cannot draw: %s\n", error.c_str());
     return 1;
   }
+  if (!fallbackFont.empty() && !gl.atlas().hasFallback()) {
+    std::fprintf(stderr,
+                 "hotbone: cannot open the font %s, Chinese texts draw as a replacement mark\n",
+                 fallbackFont.c_str());
+  }
   gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
 
   // Declared before the engine, so it outlives the server that feeds it.

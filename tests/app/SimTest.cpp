@@ -285,6 +285,8 @@ TEST(Sim, BadEnvironmentOrSettingsRefuseTheRun) {
        "you mean " HOTBONE_SOURCE_DIR "/assets?"},
       {"HOTBONE_FONT=" + dir / "fonts", "", "HOTBONE_FONT="},
       {"HOTBONE_FONT=" + dir / "missing.ttf", "", "HOTBONE_FONT="},
+      {"HOTBONE_FALLBACK_FONT=" + dir / "fonts", "", "HOTBONE_FALLBACK_FONT="},
+      {"HOTBONE_FALLBACK_FONT=" + dir / "missing.ttc", "", "HOTBONE_FALLBACK_FONT="},
       {"HOTBONE_AD_THREADED=yes", "", "HOTBONE_AD_THREADED must be"},
       {"HOTBONE_VPN_DIALOG_CONNECTS=2", "", "HOTBONE_VPN_DIALOG_CONNECTS must be"},
       {"HOTBONE_AD_FILL=-1", "", "HOTBONE_AD_FILL must be"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -73,6 +74,12 @@ bool GlyphAtlas::Build(const std::string& path, const std::string& fallbackPath,
     return false;
   }
   if (!fallbackPath.empty()) fallback_ = TTF_OpenFont(fallbackPath.c_str(), pixelSize);
+  // Beside a bold Latin face a regular fallback looks faint: embolden it unless it is bold.
+  const auto bold = [](TTF_Font* f) {
+    const char* style = TTF_FontFaceStyleName(f);
+    return style && std::strstr(style, "Bold");
+  };
+  if (fallback_ && bold(font_) && !bold(fallback_)) TTF_SetFontStyle(fallback_, TTF_STYLE_BOLD);
   lineHeight_ = static_cast<float>(TTF_FontHeight(font_));
   ascent_ = TTF_FontAscent(font_);
   baseline_ = ascent_;
