@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,13 +32,24 @@ enum class OpenResult { kOk, kDamaged, kUnwritable };
 struct Problem {
   OpenResult result = OpenResult::kOk;
   std::string reason;
+  bool passing = false;  // a full disk or an I/O error: may be gone at the next save
 };
+
+// SQLite calls a disk too full to grow its shared-memory index an I/O error.
+std::string FullDiskNote(const fs::path& dir) {
+  struct statvfs st {};
+  if (::statvfs(dir.c_str(), &st) != 0) return {};
+  const unsigned long long free = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  if (free >= 64 * 1024) return {};
+  return " (the disk is full: " + std::to_string(free / 1024) + " KiB free)";
+}
 
 Problem Classify(sqlite3* db, int rc) {
   int code = rc & 0xff;
   OpenResult r = (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) ? OpenResult::kDamaged
                                                                    : OpenResult::kUnwritable;
-  return {r, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {r, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+          code == SQLITE_IOERR || code == SQLITE_FULL};
 }
 
 /// Owns one prepared statement.
@@ -139,7 +151,8 @@ void KeepToOwner(const fs::path& file) {
 struct SqlitePrefStore::Db {
   sqlite3* db = nullptr;
   Statement upsert, remove, removeAll, begin, commit, rollback;
-  std::string error;  // of the last statement that failed
+  std::string error;    // of the last statement that failed
+  bool loaded = false;  // Open read the file's values (a later step may still have failed)
   ~Db() {
     // Statements must be gone before the connection can close.
     for (Statement* s : {&upsert, &remove, &removeAll, &begin, &commit, &rollback}) s->Reset();
@@ -227,6 +240,7 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool re
     if (rc != SQLITE_DONE) return Classify(db, rc);
   }
 
+  loaded = true;
   if (readOnly) return {};
   // SQLite quietly opens write-protected files read-only; the values above still count.
   if (sqlite3_db_readonly(db, "main") == 1) return {OpenResult::kUnwritable, "file is read-only"};
@@ -326,11 +340,21 @@ void SqlitePrefStore::Open() {
       db_ = std::move(db);
       return;
     }
+    const bool read = db->loaded;
     db.reset();  // close before renaming
     if (p.result == OpenResult::kUnwritable) {
       values_ = std::move(loaded);
-      NotSaving(path_.string() + ": " + p.reason, "prefs: cannot write " + path_.string() + ": " +
-                                                      p.reason + "; progress will not be saved");
+      const std::string problem = path_.string() + ": " + p.reason + FullDiskNote(dir);
+      if (p.passing && read) {
+        // Room may come back while the game runs: every save tries the file again. Only once
+        // its values were read, so that what the game saves then is built on them.
+        reopen_ = true;
+        saveProblem_ = problem;
+        Log::Error("prefs: cannot write " + problem +
+                   "; kept in memory, the next save tries again");
+        return;
+      }
+      NotSaving(problem, "prefs: cannot write " + problem + "; progress will not be saved");
       return;
     }
     fs::path aside = attempt == 0 ? MoveAside(path_) : fs::path();
@@ -460,7 +484,27 @@ void SqlitePrefStore::EndBatch() {
 }
 
 void SqlitePrefStore::Save() {
-  if (batchDepth_ > 0 || (unsaved_.empty() && !wipe_) || !db_) return;
+  if (batchDepth_ > 0 || (unsaved_.empty() && !wipe_)) return;
+  if (!db_ && reopen_) {
+    auto db = std::make_unique<Db>();
+    PrefMap onDisk;  // what this game loaded already, or older: the values in memory win
+    Problem p = db->Open(path_, onDisk, false);
+    if (p.result == OpenResult::kOk) {
+      db_ = std::move(db);
+      reopen_ = false;
+      // Everything this game holds goes to the file, not only the latest changes.
+      for (const auto& [key, value] : values_) Unsaved(key, value);
+    } else {
+      const std::string problem =
+          path_.string() + ": " + p.reason + FullDiskNote(path_.parent_path());
+      if (problem != saveProblem_)
+        Log::Error("prefs: cannot save to " + problem +
+                   "; kept in memory, the next save tries again");
+      saveProblem_ = problem;
+      return;
+    }
+  }
+  if (!db_) return;
   // Everything not yet on disk goes in one transaction: the changes of this save, and those
   // of earlier saves that failed.
   bool ok = db_->Run(db_->begin.stmt);

@@ -64,7 +64,8 @@ class SqlitePrefStore final : public PrefStore {
   PrefMap values_;
   /// Changes not yet on disk: a value, or none for a deleted key.
   std::map<std::string, std::optional<int64_t>, std::less<>> unsaved_;
-  bool wipe_ = false;  // every key deleted before `unsaved_` applies
+  bool wipe_ = false;    // every key deleted before `unsaved_` applies
+  bool reopen_ = false;  // the file could not be opened for a passing reason: try again
   int batchDepth_ = 0;
   std::string saveProblem_;
   std::unique_ptr<Db> db_;

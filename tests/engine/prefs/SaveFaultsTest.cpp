@@ -221,6 +221,27 @@ TEST_F(SaveFaultsTest, AFullDiskKeepsAWinWholeAndTheNextSaveWritesIt) {
   EXPECT_GE(cutsThatFailed, 3);
 }
 
+// A disk already full when the game starts: said, the game plays on from memory, and the
+// first save once there is room writes everything it holds.
+TEST_F(SaveFaultsTest, ADiskFullAtTheStartIsSaidAndTheFirstSaveWithRoomWritesAll) {
+  FaultyDisk disk;
+  disk.FillAfter(0);
+  SqlitePrefStore store(dir.path());
+  EXPECT_FALSE(store.durable());
+  EXPECT_NE(store.saveProblem().find("full"), std::string_view::npos) << store.saveProblem();
+  store.SetInt(kLevel, 2);
+  EXPECT_FALSE(store.saveProblem().empty());
+  disk.Free();
+  store.SetInt(kGold, 105);
+  EXPECT_TRUE(store.durable());
+  EXPECT_TRUE(store.saveProblem().empty()) << store.saveProblem();
+  EXPECT_EQ(RawRead(file(), kLevel), 2);
+  EXPECT_EQ(RawRead(file(), kGold), 105);
+  int said = 0;
+  for (const auto& line : Log::Recent()) said += line.find("cannot") != line.npos;
+  EXPECT_EQ(said, 1);
+}
+
 // Each message names what is wrong with the data directory, and nothing is written there.
 TEST_F(SaveFaultsTest, MessagesNameWhatIsWrongWithTheDataDirectory) {
   struct Case {
