@@ -28,7 +28,8 @@ void RegisterCameraTypes(TypeRegistry& r) {
       .Field("xDamping", &VirtualCamera::xDamping, FieldLimit::Between(0, 1000))
       .Field("yDamping", &VirtualCamera::yDamping, FieldLimit::Between(0, 1000))
       .Field("zDamping", &VirtualCamera::zDamping, FieldLimit::Between(0, 1000))
-      .Field("confiner", &VirtualCamera::confiner);
+      .Field("confiner", &VirtualCamera::confiner)
+      .Field("confineScreenEdges", &VirtualCamera::confineScreenEdges);
 }
 
 }  // namespace engine

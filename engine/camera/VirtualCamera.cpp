@@ -1,8 +1,11 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -57,10 +60,26 @@ void VirtualCamera::UpdateCameraState(float dt) {
   snapNext_ = false;
 
   Vec3 placed = point_;
-  if (const BoxCollider* box = confiner.get()) placed = box->bounds().ClosestPoint(placed);
   Transform* t = transform();
+  if (const BoxCollider* box = confiner.get()) {
+    const Bounds b = box->bounds();
+    placed = b.ClosestPoint(placed);
+    if (confineScreenEdges) placed.x = EdgeConfinedX(b, placed, t->forward());
+  }
   if (!(t->position() == placed)) t->SetPosition(placed);
   writtenVersion_ = t->worldVersion();
+}
+
+float VirtualCamera::EdgeConfinedX(const Bounds& b, const Vec3& at, const Vec3& forward) const {
+  if (forward.y > -1e-3f) return at.x;  // not looking down: no floor to measure on
+  const float distance = (at.y - b.min().y) / -forward.y;
+  const Screen& screen = Screen::Of(world());
+  const float aspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
+  const float half = distance * std::tan(fieldOfView * 0.5f * mathf::kDeg2Rad) * aspect;
+  const float lookX = at.x + forward.x * distance;
+  const float lo = b.min().x + half, hi = b.max().x - half;
+  const float x = lo > hi ? (b.min().x + b.max().x) * 0.5f : std::clamp(lookX, lo, hi);
+  return at.x + (x - lookX);
 }
 
 void VirtualCamera::OnEnable() {

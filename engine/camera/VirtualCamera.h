@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -19,7 +20,9 @@ class Transform;
 ///     damping. Without a target the camera stays where it is.
 ///  2. Confiner: the placed position is kept inside the confiner box's world bounds. The
 ///     damped point itself is not clamped, so the camera leaves a face only when that point
-///     comes back inside.
+///     comes back inside. With `confineScreenEdges` the view's sides are kept inside the box
+///     too: the camera slides across so that, on the box's floor where the view's centre line
+///     meets it, neither side shows what lies beyond the box (centred when the view is wider).
 ///  3. The object's transform takes the result; the rotation is left as authored.
 ///
 /// Moving the object's transform from outside (a reset to a home pose) restarts the follow
@@ -41,6 +44,9 @@ class VirtualCamera : public Component {
   float zDamping = 1.0f;
   /// Box whose world bounds hold the camera; none: unconfined.
   Ref<BoxCollider> confiner;
+  /// Also keeps the view's left and right edges inside the box (a camera without yaw or
+  /// roll, looking down).
+  bool confineScreenEdges = false;
 
   /// Follows the object of `target`, or nothing when null.
   void SetFollow(Transform* target);
@@ -63,6 +69,7 @@ class VirtualCamera : public Component {
 
  private:
   void Seed();
+  float EdgeConfinedX(const Bounds& box, const Vec3& at, const Vec3& forward) const;
 
   Vec3 point_;  // damped follow point before confinement
   uint64_t writtenVersion_ = 0;

@@ -46,7 +46,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Field("material", &SkinnedMeshRenderer::material)
       .Custom("rig", &SkinnedMeshRenderer::rig, DecodeRig)
-      .Field("limbRadius", &SkinnedMeshRenderer::limbRadius, kLength);
+      .Field("limbRadius", &SkinnedMeshRenderer::limbRadius, kLength)
+      .Field("drawScale", &SkinnedMeshRenderer::drawScale, FieldLimit::Between(0.01, 100));
 }
 
 }  // namespace engine

@@ -25,7 +25,11 @@ constexpr float kShadowLift = 0.02f;
 
 Color ColorOf(const Renderer& r) {
   const Material* m = r.material.asset.get();
-  return m ? m->color : kNoMaterial;
+  if (!m) return kNoMaterial;
+  Color c = m->color;
+  // Meshes are opaque: the alpha names the surface's pattern instead (see MeshItem).
+  c.a = m->texture == "checker" ? kCheckerPattern : m->texture == "meadow" ? kMeadowPattern : 1.0f;
+  return c;
 }
 
 Mat4 WorldMatrix(const Transform& t) {
@@ -93,20 +97,23 @@ void AddFigure(const SkinnedMeshRenderer& r, DrawList& out) {
   }
   const Material* material = r.material.asset.get();
   Color color = ColorOf(r);
-  float scale = r.limbRadius;
+  const float grow = r.drawScale;
+  const float scale = r.limbRadius * grow;
+  const Vec3 feet = t.position();
   for (const FigurePart& part : shape->parts) {
     const Vec3& at = pose.position[part.joint];
     const Quat& turn = pose.rotation[part.joint];
-    Vec3 a = at + turn * part.a;
-    Vec3 b = part.sphere ? a : at + turn * part.b;
+    Vec3 a = feet + (at + turn * part.a - feet) * grow;
+    Vec3 b = part.sphere ? a : feet + (at + turn * part.b - feet) * grow;
     if (part.useMaterial) {
       AddLimb(a, b, part.radius * scale, material, color, out);
     } else {
       AddLimb(a, b, part.radius * scale, nullptr, part.tint, out);
     }
   }
-  Vec3 root = pose.position[0];
-  out.shadows.push_back({{root.x, t.position().y + kShadowLift, root.z}, shape->shadowRadius});
+  const Vec3 root = feet + (pose.position[0] - feet) * grow;
+  out.shadows.push_back(
+      {{root.x, t.position().y + kShadowLift, root.z}, shape->shadowRadius * grow});
 }
 
 bool HasCanvasAbove(const Canvas& canvas) {

@@ -14,6 +14,9 @@ class SkinnedMeshRenderer final : public Renderer {
   const Rig* rig = nullptr;
   /// Thickness of the limbs. [Units: m] [Limit: > 0]
   float limbRadius = 0.06f;
+  /// Size the figure is drawn at, around its transform's origin (its feet); only the
+  /// picture grows, the bodies keep theirs. [Limit: > 0]
+  float drawScale = 1.0f;
 
   std::string_view TypeName() const override { return "SkinnedMeshRenderer"; }
 };

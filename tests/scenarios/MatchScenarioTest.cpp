@@ -1,6 +1,7 @@
 // Whole matches on the real templates, headless, with fixed seeds.
 #include <gtest/gtest.h>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TransformExtensions.h"
@@ -171,6 +172,10 @@ TEST(MatchScenario, OffScreenArrowsSitAtTheSideTheFigureLeftBy) {
   engine::Transform* bone = TransformExtensions::GetChildByName(arrow->transform(), "Bone");
   ASSERT_TRUE(bone);
   ai->SetObstacle(false);  // the quarry: its arrow shows the bone
+  // A narrow lens, so that a figure can stand beside the view inside the arena (the navigation
+  // keeps it there): the shipped one shows the arena's whole width.
+  s.world().FindObjectOfType<engine::VirtualCamera>()->fieldOfView = 20.0f;
+  s.Step();  // the main camera takes the lens after the frame's hooks
   struct Case {
     float x;
     bool shown;

@@ -19,6 +19,19 @@ struct Picture {
     }
     return n;
   }
+  /// Mean brightness of the band of rows [y0, y1), 0 to 255.
+  double MeanBrightness(float y0, float y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height);
+         ++y, n += width) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        sum += p[0] + p[1] + p[2];
+      }
+    }
+    return n ? sum / (3.0 * n) : 0.0;
+  }
   double MeanBrightness() const {
     double sum = 0;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];

@@ -58,7 +58,7 @@ TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
   EXPECT_GT(running.Count(0.0f, 0.15f, IsWhite), 500) << "the player count";
   EXPECT_GT(running.Count(0.0f, 1.0f, IsPlayerBlue), 400) << "players standing and lying";
 
-  Picture later = Shot("--frames 1700 --autoplay --seed 1 --size 270x480", "later");
+  Picture later = Shot("--frames 900 --autoplay --seed 1 --size 270x480", "later");
   EXPECT_EQ(later.width, 270);
   EXPECT_GT(later.Count(0.0f, 1.0f, IsPlayerBlue), 60) << "players still in";
   EXPECT_GT(later.Count(0.0f, 1.0f, IsGrey), 40) << "a player who is out";

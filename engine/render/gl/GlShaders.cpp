@@ -41,7 +41,14 @@ void main() {
   vec3 n = normalize(vNormal);
   float sun = max(dot(n, uLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 c = vColor.rgb * (0.36 + 0.22 * sky + 0.55 * sun);
+  vec3 base = vColor.rgb;
+  if (vColor.a < 0.9) {
+    // Ground patterns in world space, so they do not swim as the camera moves.
+    float tile = vColor.a < 0.4 ? 6.0 : 2.0;
+    float k = mod(floor(vWorld.x / tile) + floor(vWorld.z / tile), 2.0);
+    base *= 1.0 - 0.07 * k;
+  }
+  vec3 c = base * (0.36 + 0.22 * sky + 0.55 * sun);
   // A light rim keeps figures apart from a floor of similar colour.
   vec3 toEye = normalize(uEye - vWorld);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);

@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 
@@ -105,6 +106,41 @@ TEST_F(VirtualCameraTest, ConfinerClampsAtTheBoxFaces) {
   vcam->transform()->SetPosition({50, 5, 0});
   Steps(1);
   EXPECT_EQ(at(), (Vec3{50, 5, 0}));
+}
+
+TEST_F(VirtualCameraTest, ScreenEdgeConfinerKeepsTheViewsSidesInsideTheBox) {
+  Screen square(1000, 1000);
+  world.SetService<Screen>(&square);
+  vcam->xDamping = vcam->yDamping = vcam->zDamping = 0;
+  vcam->followOffset = {0, 10, 0};
+  vcam->transform()->SetEulerAngles({90, 0, 0});  // straight down
+  GameObject* bound = world.CreateObject("Bound");
+  bound->transform()->SetPosition({0, 10, 0});
+  auto* box = bound->AddComponent<BoxCollider>();
+  box->size = {40, 20, 40};  // x -20..20, floor at 0
+  vcam->confiner = box;
+  vcam->SetFollow(target);
+  struct Case {
+    float fov;
+    bool edges;
+    float targetX, cameraX;
+  };
+  // 10 m up with a 90 degree square view: 10 m each side, so the middle stays within -10..10.
+  const Case cases[] = {
+      {90, true, 5, 5},        {90, true, 15, 10}, {90, true, -30, -10},
+      {90, false, 15, 15},      // the plain confiner lets the view look past the side
+      {120, true, 8, 2.6795f},  // 17.32 m each side
+      {150, true, 8, 0},        // wider than the box: centred
+  };
+  for (const Case& c : cases) {
+    vcam->fieldOfView = c.fov;
+    vcam->confineScreenEdges = c.edges;
+    target->SetPosition({c.targetX, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(at().x, c.cameraX, 1e-3f) << c.fov << " " << c.targetX;
+    EXPECT_NEAR(at().y, 10.0f, 1e-4f);
+  }
+  world.SetService<Screen>(nullptr);
 }
 
 TEST_F(VirtualCameraTest, WarpAndSnapSkipTheDamping) {
