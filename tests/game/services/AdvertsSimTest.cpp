@@ -45,7 +45,7 @@ class AdvertsSimTest : public ::testing::Test {
   }
   RunResult Run(const std::string& trace, const std::string& environment = "") {
     return RunHotbone(
-        "sim --levels 20 --seed 7 --data-dir " + dir.path().string() + " --trace " + trace,
+        "sim --levels 20 --seed 8 --data-dir " + dir.path().string() + " --trace " + trace,
         environment);
   }
   ScratchDir dir{"hb_adverts_sim"};
