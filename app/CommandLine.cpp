@@ -107,6 +107,7 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
 // Options of the window, which only play opens.
 void AddWindowOptions(CLI::App& app, SimOptions& o) {
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen instead of a window");
+  app.add_flag("--gles", o.gles, "Draw through OpenGL ES 3.0 (the phone's and the browser's)");
   app.add_option("--size", "Window size in points, e.g. 540x960 (the default)")
       ->type_name("WxH")
       ->check(CLI::Validator(

@@ -264,6 +264,8 @@ int Session::Run() {
   ResultTally::Global() = ResultTally();  // this run's matches only
   if (windowed) {
     code = WindowSession(options_).Run();
+    // The browser's page goes on calling the frames: what they use stays as it is.
+    if (code == WindowSession::kRunsOn) return 0;
   } else {
     engine::EngineConfig config;
     config.seed = options_.seed;

@@ -41,6 +41,8 @@ struct SimOptions {
   // The window (play only).
   /// Fill the screen instead of a window.
   bool fullscreen = false;
+  /// Draw through OpenGL ES 3.0, as the phone and the browser do, even where core 3.3 exists.
+  bool gles = false;
   /// Window size in points. [Limit: >= 1 each]
   int windowWidth = 540;
   int windowHeight = 960;

@@ -6,31 +6,25 @@
 #include <memory>
 #include <thread>
 
-#include "app/InputScript.h"
-#include "app/PauseSwitch.h"
-#include "app/PhoneScreens.h"
-#include "app/PointerRecorder.h"
 #include "app/RunSummary.h"
 #include "app/StopSignal.h"
-#include "app/TemplateWatcher.h"
+#include "app/WindowLoop.h"
 #include "engine/audio/AudioServer.h"
-#include "engine/audio/SdlAudioOutput.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/prefs/SaveSync.h"
 #include "engine/render/gl/PngFile.h"
-#include "engine/runtime/Engine.h"
-#include "engine/window/FrameTimer.h"
-#include "engine/window/SdlPointerSource.h"
-#include "engine/window/SdlWindow.h"
-#include "game/autoplay/Autoplay.h"
 #include "game/core/Game.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/WebPage.h"
+#endif
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WindowSession::Loop::Clock;
 constexpr const char* kMainScene = "Scenes/Main";
 // The keys of the saved progress under the shipped project name.
 constexpr const char* kLevelKey = "GAME_LEVELID";
@@ -94,28 +88,52 @@ void WindowSession::ShowRefusal(const std::string& why) {
 }
 
 int WindowSession::Run() {
+  auto loop = std::make_unique<Loop>(options_);
+  if (!loop->Open()) return loop->code;
+#ifdef __EMSCRIPTEN__
+  // The page's own loop calls the frames, once per display refresh; main returns meanwhile.
+  WebPage::Attach(loop.get());
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto* l = static_cast<Loop*>(arg);
+        if (!l->finished && !l->Frame()) {
+          l->finished = true;
+          l->Finish();
+          emscripten_cancel_main_loop();
+        }
+      },
+      loop.release(), 0, 0);
+  return kRunsOn;
+#else
+  while (loop->Frame()) {
+  }
+  return loop->Finish();
+#endif
+}
+
+bool WindowSession::Loop::Open() {
   engine::WindowSettings settings;
-  settings.width = options_.windowWidth;
-  settings.height = options_.windowHeight;
-  settings.fullscreen = options_.fullscreen;
-  const bool screenshot = !options_.screenshotPath.empty();
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
+  settings.fullscreen = options.fullscreen;
+  settings.forceEs = options.gles;
+  screenshot = !options.screenshotPath.empty();
   // A recording steps fixed frames, as sim does, so that its replay is exact: real frame
   // deltas would have to be recorded and fed back through every timer and physics step.
-  const bool recording = !options_.recordPath.empty();
-  const bool fixedStep = screenshot || recording;
+  recording = !options.recordPath.empty();
+  fixedStep = screenshot || recording;
   settings.vsync = !screenshot;
-  engine::SdlWindow window;
   std::string error;
+  code = 1;
   if (!window.Open(settings, error)) {
     std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
-    return 1;
+    return false;
   }
-  engine::GlRenderer gl;
-  const std::string font = engine::GlyphAtlas::FindFontFile();
+  font = engine::GlyphAtlas::FindFontFile();
   if (font.empty()) {
     std::fprintf(stderr,
                  "hotbone: no font found (install fonts-dejavu-core or set HOTBONE_FONT)\n");
-    return 1;
+    return false;
   }
   const std::string fallbackFont = engine::GlyphAtlas::FindFallbackFontFile();
   if (fallbackFont.empty()) {
@@ -125,7 +143,7 @@ int WindowSession::Run() {
   }
   if (!gl.Init(window.isEs(), font, error, fallbackFont)) {
     std::fprintf(stderr, "hotbone: cannot draw: %s\n", error.c_str());
-    return 1;
+    return false;
   }
   if (!fallbackFont.empty() && !gl.atlas().hasFallback()) {
     std::fprintf(stderr,
@@ -134,27 +152,20 @@ int WindowSession::Run() {
   }
   gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
 
-  // Declared before the engine, so it outlives the server that feeds it.
-  engine::SdlAudioOutput sound;
-  engine::SoundBank bank;
   engine::EngineConfig config;
-  config.seed = options_.seed;
+  config.seed = options.seed;
   config.screenWidth = window.pixelWidth();
   config.screenHeight = window.pixelHeight();
-  engine::Engine engine(config);
-  engine::SdlPointerSource mouse;
-  std::unique_ptr<Autoplay> autoplay;
+  engine = std::make_unique<engine::Engine>(config);
   engine::PointerSource* pointer = &mouse;
-  if (options_.autoplay) {
-    autoplay = std::make_unique<Autoplay>(engine.world(), options_.seed);
+  if (options.autoplay) {
+    autoplay = std::make_unique<Autoplay>(engine->world(), options.seed);
     pointer = autoplay.get();
   }
-  std::unique_ptr<PointerRecorder> recorder;
-  InputScriptSettings recorded;
   if (recording) {
     recorder = std::make_unique<PointerRecorder>(*pointer);
     pointer = recorder.get();
-    recorded.seed = options_.seed;
+    recorded.seed = options.seed;
     // The saved progress the game is about to read, so the replay starts from the same.
     const engine::PrefStore& store = engine::Prefs::Instance();
     recorded.level = std::max(1, store.GetInt(kLevelKey, 1));
@@ -162,133 +173,163 @@ int WindowSession::Run() {
     recorded.screenWidth = window.pixelWidth();
     recorded.screenHeight = window.pixelHeight();
   }
-  engine.SetPointerSource(pointer);
+  engine->SetPointerSource(pointer);
+  render = std::make_unique<engine::RenderSystem>(gl);
+  render->Attach(engine->world());
   // A run without sound is still a run: say why once and play on.
   if (!bank.Load(error) || !sound.Open(error)) {
     std::printf("hotbone: no sound: %s\n", error.c_str());
   } else {
-    engine.audio().SetFixedFrames(fixedStep);
-    engine.audio().SetOutput(&sound, bank);
+    engine->audio().SetFixedFrames(fixedStep);
+    engine->audio().SetOutput(&sound, bank);
   }
-  engine::RenderSystem render(gl);
-  render.Attach(engine.world());
-  if (!engine.LoadScene(kMainScene)) return 1;
-  PhoneScreens phone(!options_.autoplay);
+  if (!engine->LoadScene(kMainScene)) return false;
+  phone = std::make_unique<PhoneScreens>(!options.autoplay);
 
   // Templates changed on disk are taken up as the game runs; not while recording or taking a
   // screenshot, whose frames must come from the templates as they were at the start.
-  std::unique_ptr<TemplateWatcher> watcher;
   if (!fixedStep) watcher = std::make_unique<TemplateWatcher>();
-  constexpr int64_t kWatchEvery = 30;  // frames: half a second
-  static const std::string kNone;
-  std::string shownBroken, shownLevel, shownUnsaved;
-  engine::FrameTimer timer;
-  PauseSwitch pause;
-  double firstFrameMs = -1.0;
-  int64_t ran = 0;
-  const bool bounded = options_.framesGiven || screenshot;
-  Clock::time_point last = Clock::now();
-  Clock::time_point deadline = last;
-  int code = 0;
-  while ((!bounded || ran < options_.frames) && StopSignal::received() == 0) {
-    const Clock::time_point start = Clock::now();
-    // Events first: a press read now moves the joystick and the player in this very frame.
-    engine::WindowEvents events = window.Poll(&mouse);
-    if (events.quit) break;
-    using Control = InputScriptSettings::Control;
-    const int64_t frame = ran + 1;
-    if (events.resized) {
-      engine.screen().SetSize(window.pixelWidth(), window.pixelHeight());
-      if (recording) {
-        recorded.controls.push_back(
-            {frame, Control::Kind::Screen, window.pixelWidth(), window.pixelHeight()});
-      }
-    }
-    if (events.pauseToggled) {
-      const bool paused = pause.Toggle(engine.world().time());
-      render.SetPaused(paused);
-      if (recording) {
-        recorded.controls.push_back(
-            {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
-      }
-    }
-    if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
-      watcher->Poll();
-      // F5: the level again at once, built from the templates as they are now.
-      if (events.reloadAsked) Game::ins()->NextGame();
-    }
-    // Along the bottom: templates that do not load, what the level check found in the level
-    // being played, and progress that is not saved (the player's to know, until a save
-    // succeeds). Rebuilt only when one of them changes.
-    const std::string_view unsaved = engine::Prefs::Instance().saveProblem();
-    if (ran % kWatchEvery == 0 || events.reloadAsked || unsaved != shownUnsaved) {
-      const std::string& broken = watcher ? watcher->error() : kNone;
-      const std::string& level = Game::ins()->levelProblems;
-      if (broken != shownBroken || level != shownLevel || unsaved != shownUnsaved) {
-        shownBroken = broken;
-        shownLevel = level;
-        shownUnsaved = unsaved;
-        std::string notice;
-        for (const std::string& part :
-             {broken, level,
-              shownUnsaved.empty() ? kNone : "progress not saved: " + shownUnsaved}) {
-          if (part.empty()) continue;
-          if (!notice.empty()) notice += '\n';
-          notice += part;
-        }
-        render.SetNotice(std::move(notice));
-      }
-    }
-    // An advert or a dialog over the game takes the taps; the game gets none until it goes.
-    const bool paused = pause.paused();
-    engine::Vec2 tap;
-    if (!paused && phone.covering() && mouse.TakeHeldTap(tap)) {
-      phone.Tap(tap, window.pixelWidth(), window.pixelHeight());
-    }
-    phone.Update(render, Seconds(start.time_since_epoch()));
-    mouse.SetHeld(paused || phone.covering());
-    const float delta =
-        fixedStep ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
-    last = start;
-    engine.Step(delta);
-    ++ran;
-    if (screenshot && ran == options_.frames) {
-      std::vector<uint8_t> pixels;
-      gl.ReadPixels(window.pixelWidth(), window.pixelHeight(), pixels);
-      for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-      if (!engine::WritePng(options_.screenshotPath, window.pixelWidth(), window.pixelHeight(),
-                            pixels)) {
-        std::fprintf(stderr, "hotbone: cannot write %s\n", options_.screenshotPath.c_str());
-        code = 1;
-      }
-    }
-    const Clock::time_point beforeSwap = Clock::now();
-    window.Swap();
-    const Clock::time_point shown = Clock::now();
-    if (firstFrameMs < 0) firstFrameMs = Seconds(shown - kProcessStart) * 1000.0;
-    const double work = Seconds(shown - start);
-    const double renderSeconds = render.lastSeconds() + Seconds(shown - beforeSwap);
-    // Without vsync the loop keeps the target rate itself.
-    const int target = engine.world().time().targetFrameRate;
-    if (!screenshot && !window.vsync() && target > 0) {
-      deadline +=
-          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-      if (deadline < shown) deadline = shown;
-      std::this_thread::sleep_until(deadline);
-    }
-    timer.Record(Seconds(Clock::now() - start), work, renderSeconds);
+  bounded = options.framesGiven || screenshot;
+  last = Clock::now();
+  deadline = last;
+  code = 0;
+  return true;
+}
+
+void WindowSession::Loop::Background(bool away) {
+  if (away == inBackground) return;
+  inBackground = away;
+  engine->world().time().Hold(engine::TimeHold::kInBackground, away);
+  render->SetPaused(away || pause.paused());
+  if (away) {
+    engine::SyncSavedFiles();
+  } else {
+    // The time away is no frame's delta.
+    last = Clock::now();
   }
+}
+
+bool WindowSession::Loop::Frame() {
+  constexpr int64_t kWatchEvery = 30;  // frames: half a second
+  if ((bounded && ran >= options.frames) || StopSignal::received() != 0) return false;
+  const Clock::time_point start = Clock::now();
+  // Events first: a press read now moves the joystick and the player in this very frame.
+  engine::WindowEvents events = window.Poll(&mouse);
+  if (events.quit) return false;
+  // A recording or a screenshot steps fixed frames whatever is on screen: its replay knows
+  // only the pauses it recorded.
+  if (!fixedStep && events.background) Background(true);
+  if (!fixedStep && events.foreground) Background(false);
+  if (events.contextRestored) {
+    std::string error;
+    if (!gl.Init(window.isEs(), font, error)) {
+      std::fprintf(stderr, "hotbone: cannot draw again after the GL context was lost: %s\n",
+                   error.c_str());
+      code = 1;
+      return false;
+    }
+  }
+  using Control = InputScriptSettings::Control;
+  const int64_t frame = ran + 1;
+  if (events.resized) {
+    engine->screen().SetSize(window.pixelWidth(), window.pixelHeight());
+    if (recording) {
+      recorded.controls.push_back(
+          {frame, Control::Kind::Screen, window.pixelWidth(), window.pixelHeight()});
+    }
+  }
+  if (events.pauseToggled) {
+    const bool paused = pause.Toggle(engine->world().time());
+    render->SetPaused(paused || inBackground);
+    if (recording) {
+      recorded.controls.push_back(
+          {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
+    }
+  }
+  if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
+    watcher->Poll();
+    // F5: the level again at once, built from the templates as they are now.
+    if (events.reloadAsked) Game::ins()->NextGame();
+  }
+  // Along the bottom: templates that do not load, what the level check found in the level
+  // being played, and progress that is not saved (the player's to know, until a save
+  // succeeds). Rebuilt only when one of them changes.
+  const std::string_view unsaved = engine::Prefs::Instance().saveProblem();
+  if (ran % kWatchEvery == 0 || events.reloadAsked || unsaved != shownUnsaved) {
+    static const std::string kNone;
+    const std::string& broken = watcher ? watcher->error() : kNone;
+    const std::string& level = Game::ins()->levelProblems;
+    if (broken != shownBroken || level != shownLevel || unsaved != shownUnsaved) {
+      shownBroken = broken;
+      shownLevel = level;
+      shownUnsaved = unsaved;
+      std::string notice;
+      for (const std::string& part :
+           {broken, level, shownUnsaved.empty() ? kNone : "progress not saved: " + shownUnsaved}) {
+        if (part.empty()) continue;
+        if (!notice.empty()) notice += '\n';
+        notice += part;
+      }
+      render->SetNotice(std::move(notice));
+    }
+  }
+  // An advert or a dialog over the game takes the taps; the game gets none until it goes.
+  const bool paused = pause.paused();
+  engine::Vec2 tap;
+  if (!paused && phone->covering() && mouse.TakeHeldTap(tap)) {
+    phone->Tap(tap, window.pixelWidth(), window.pixelHeight());
+  }
+  phone->Update(*render, Seconds(start.time_since_epoch()));
+  mouse.SetHeld(paused || phone->covering());
+  const float delta =
+      fixedStep ? engine::Time::kHeadlessDelta : static_cast<float>(Seconds(start - last));
+  last = start;
+  engine->Step(delta);
+  ++ran;
+  if (screenshot && ran == options.frames) {
+    std::vector<uint8_t> pixels;
+    gl.ReadPixels(window.pixelWidth(), window.pixelHeight(), pixels);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!engine::WritePng(options.screenshotPath, window.pixelWidth(), window.pixelHeight(),
+                          pixels)) {
+      std::fprintf(stderr, "hotbone: cannot write %s\n", options.screenshotPath.c_str());
+      code = 1;
+    }
+  }
+  const Clock::time_point beforeSwap = Clock::now();
+  window.Swap();
+  const Clock::time_point shown = Clock::now();
+  if (firstFrameMs < 0) firstFrameMs = Seconds(shown - kProcessStart) * 1000.0;
+  const double work = Seconds(shown - start);
+  const double renderSeconds = render->lastSeconds() + Seconds(shown - beforeSwap);
+  // Without vsync the loop keeps the target rate itself; the browser paces its own loop.
+  const int target = engine->world().time().targetFrameRate;
+#ifndef __EMSCRIPTEN__
+  if (!screenshot && !window.vsync() && target > 0) {
+    deadline +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    if (deadline < shown) deadline = shown;
+    std::this_thread::sleep_until(deadline);
+  }
+#else
+  (void)target;
+#endif
+  timer.Record(Seconds(Clock::now() - start), work, renderSeconds);
+  return true;
+}
+
+int WindowSession::Loop::Finish() {
   const std::string summary = RunSummaryLine();
-  engine.Quit();
-  engine.Step(0.0f);
-  render.Detach(engine.world());
-  engine.audio().SetOutput(nullptr, bank);
+  engine->Quit();
+  engine->Step(0.0f);
+  render->Detach(engine->world());
+  engine->audio().SetOutput(nullptr, bank);
   // A file driver keeps only what was played out, and fixed frames run ahead of real time.
   sound.Close(sound.driver() == "disk" ? 120.0 : 0.0);
   if (recording) {
     recorded.frames = ran;
     std::string error;
-    if (!WriteInputScript(options_.recordPath, recorded, recorder->events(), error)) {
+    if (!WriteInputScript(options.recordPath, recorded, recorder->events(), error)) {
       std::fprintf(stderr, "hotbone: cannot write the recording: %s\n", error.c_str());
       code = 1;
     }
@@ -306,10 +347,10 @@ int WindowSession::Run() {
       "frame time: median %.2f ms, p99 %.2f ms; busy: median %.2f ms, p99 %.2f ms; rendering: "
       "median %.2f ms, p99 %.2f ms (%zu frames)\n",
       s.medianFrame, s.p99Frame, s.medianWork, s.p99Work, s.medianRender, s.p99Render, s.frames);
-  if (screenshot && code == 0) std::printf("screenshot: %s\n", options_.screenshotPath.c_str());
+  if (screenshot && code == 0) std::printf("screenshot: %s\n", options.screenshotPath.c_str());
   if (recording && code == 0) {
-    std::printf("recording: %s (replay: hotbone sim --input %s)\n", options_.recordPath.c_str(),
-                options_.recordPath.c_str());
+    std::printf("recording: %s (replay: hotbone sim --input %s)\n", options.recordPath.c_str(),
+                options.recordPath.c_str());
   }
   std::printf("%s\n", summary.c_str());
   return code;

@@ -17,11 +17,16 @@ class WindowSession {
 
   /// Runs to the end (the window closed, --frames ran, or a stop signal); the exit code.
   /// The prefs, the asset root and the game's types must be set up.
+  /// In the browser the page's loop calls the frames after Run returns, which it does with
+  /// kRunsOn: the caller leaves everything set up.
   int Run();
   /// Shows why the game cannot start, over an empty frame, until the window is closed,
   /// Escape or the card's button is pressed, or --frames ran (with --screenshot, the last
   /// frame is written). Says nothing more when no window opens.
   void ShowRefusal(const std::string& why);
+  static constexpr int kRunsOn = -1;
+
+  struct Loop;
 
  private:
   const SimOptions& options_;

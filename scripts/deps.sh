@@ -10,6 +10,13 @@ packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# `scripts/deps.sh web` adds what scripts/web.sh and the browser tests need: emscripten, the
+# tools that unpack Debian source packages and make SQLite's amalgamation, and Chromium with
+# its WebDriver.
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten dpkg-dev tcl gcc make chromium chromium-driver python3-selenium
+    python3-pil)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

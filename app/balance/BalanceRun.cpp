@@ -71,9 +71,11 @@ class Progress {
 }  // namespace
 
 int AvailableCores() {
+#ifndef __EMSCRIPTEN__  // no processes, hence no affinity, in a browser or under node
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/SaveSync.h"
 #include "engine/prefs/WalCheck.h"
 #include "engine/trace/Log.h"
 
@@ -272,7 +273,11 @@ Problem SqlitePrefStore::Db::Open(const fs::path& file, PrefMap& values, bool re
 
 bool SqlitePrefStore::Db::Run(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+  } else {
+    SyncSavedFiles();
+  }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return rc == SQLITE_DONE;

@@ -36,6 +36,7 @@ enum class TimeHold : uint32_t {
   kUserPause = 1u << 0,         ///< the user paused the game
   kFullScreenAdvert = 1u << 1,  ///< a full-screen advert is asked for or on screen
   kAppCovered = 1u << 2,        ///< an outside SDK's own screen covers the game
+  kInBackground = 1u << 3,      ///< the app is out of sight (another app, a hidden tab)
 };
 
 /// Frame and physics time of one world. Scaled values stand still at time scale 0.

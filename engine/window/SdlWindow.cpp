@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/window/SdlPointerSource.h"
 
 namespace engine {
@@ -50,7 +54,13 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
   };
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+  const bool esOnly = true;  // WebGL 2 and the phone's GL are ES 3.0
+#else
+  const bool esOnly = s.forceEs;
+#endif
   for (const Attempt& a : attempts) {
+    if (esOnly && !a.es) continue;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
@@ -73,6 +83,22 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
   }
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+#ifdef __EMSCRIPTEN__
+  // A page may lose its WebGL context (the GPU process restarted, too many contexts); the
+  // objects made in it are gone once it comes back.
+  auto lost = [](int, const void*, void* self) -> EM_BOOL {
+    static_cast<SdlWindow*>(self)->contextLost_ = true;
+    return EM_TRUE;  // keeps the browser from giving up on the context
+  };
+  auto restored = [](int, const void*, void* self) -> EM_BOOL {
+    auto* w = static_cast<SdlWindow*>(self);
+    if (w->contextLost_) w->contextBack_ = true;
+    w->contextLost_ = false;
+    return EM_TRUE;
+  };
+  emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, lost);
+  emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, restored);
+#endif
   vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!s.vsync) SDL_GL_SetSwapInterval(0);
   ReadDrawableSize();
@@ -99,11 +125,30 @@ WindowEvents SdlWindow::Poll(SdlPointerSource* pointer) {
   auto fromFinger = [&](float x, float y) {
     return Vec2{x * static_cast<float>(pixelWidth_), (1.0f - y) * static_cast<float>(pixelHeight_)};
   };
+  // Out of sight or back: the last word of this poll counts.
+  auto away = [&out](bool gone) {
+    out.background = gone;
+    out.foreground = !gone;
+  };
+  if (contextBack_) {
+    contextBack_ = false;
+    out.contextRestored = true;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         out.quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        away(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        away(false);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        out.contextRestored = true;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) out.pauseToggled = !out.pauseToggled;
@@ -114,6 +159,13 @@ WindowEvents SdlWindow::Poll(SdlPointerSource* pointer) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           ReadDrawableSize();
           out.resized = true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          away(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          away(false);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

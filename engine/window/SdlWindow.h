@@ -16,14 +16,19 @@ struct WindowSettings {
   bool fullscreen = false;
   bool vsync = true;
   bool resizable = true;
+  /// OpenGL ES 3.0 even where core 3.3 is offered: the phone's and the browser's path.
+  bool forceEs = false;
 };
 
 /// What the events of one poll asked for.
 struct WindowEvents {
   bool quit = false;
-  bool pauseToggled = false;  ///< Escape was pressed
-  bool reloadAsked = false;   ///< F5 was pressed: reload changed templates now
-  bool resized = false;       ///< the drawable size changed
+  bool pauseToggled = false;     ///< Escape was pressed
+  bool reloadAsked = false;      ///< F5 was pressed: reload changed templates now
+  bool resized = false;          ///< the drawable size changed
+  bool background = false;       ///< the app went out of sight (another app, a hidden tab)
+  bool foreground = false;       ///< and came back
+  bool contextRestored = false;  ///< the GL context was lost and is back: remake GL objects
 };
 
 /// The desktop window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one
@@ -61,6 +66,8 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool es_ = false;
+  bool contextLost_ = false;
+  bool contextBack_ = false;
   bool vsync_ = false;
   bool videoInit_ = false;
   int pixelWidth_ = 1;

@@ -1,0 +1,5 @@
+find_package(Bullet REQUIRED)
+add_library(hb_bullet INTERFACE)
+add_library(hb::bullet ALIAS hb_bullet)
+target_include_directories(hb_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(hb_bullet INTERFACE ${BULLET_LIBRARIES})

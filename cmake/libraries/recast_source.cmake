@@ -1,0 +1,13 @@
+# Recast and Detour (with the crowd's avoidance and the tile cache), kept in third_party/.
+set(recast_dir ${PROJECT_SOURCE_DIR}/third_party/recastnavigation)
+set(recast_sources)
+set(recast_includes)
+foreach(part Recast Detour DetourCrowd DetourTileCache)
+  file(GLOB part_sources ${recast_dir}/${part}/Source/*.cpp)
+  list(APPEND recast_sources ${part_sources})
+  list(APPEND recast_includes ${recast_dir}/${part}/Include)
+endforeach()
+add_library(hb_recast STATIC ${recast_sources})
+add_library(hb::recast ALIAS hb_recast)
+target_include_directories(hb_recast SYSTEM PUBLIC ${recast_includes})
+target_compile_options(hb_recast PRIVATE -w)

@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""The browser build in a real browser: headless Chromium (WebGL 2 through SwiftShader) loads
+the page from scripts/serve-web.sh and plays it through its test hooks (app/WebPage.cpp).
+
+    tests/web/web_test.py [SITE_DIR]        # default build-web/site (scripts/web.sh)
+    WEB_FIGURES=FILE also writes the measured figures there as JSON.
+"""
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web/site"))
+WIDTH, HEIGHT = 540, 960
+FIGURES = {}
+
+PROBE = ("return (typeof Module !== 'undefined' && Module._hotbone_probe && Module.calledRun)"
+         " ? UTF8ToString(Module._hotbone_probe()) : null")
+
+
+class Page:
+    """One browser with a fresh profile (no saved progress), the viewport a portrait phone's."""
+
+    def __init__(self, scale=1):
+        options = webdriver.ChromeOptions()
+        for a in ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                  "--disable-background-timer-throttling", "--mute-audio"):
+            options.add_argument(a)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium refuses to sandbox as root
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_script_timeout(30)
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": scale, "mobile": True})
+
+    def close(self):
+        self.driver.quit()
+
+    def open(self, query=""):
+        self.driver.get(f"{BASE}{query}")
+
+    def probe(self):
+        text = self.driver.execute_script(PROBE)
+        return json.loads(text) if text else None
+
+    def wait(self, what, seconds, every=0.1):
+        """Polls the probe until `what(probe)` holds; the last probe, or a failure."""
+        end = time.monotonic() + seconds
+        last = None
+        while time.monotonic() < end:
+            last = self.probe()
+            if last and what(last):
+                return last
+            time.sleep(every)
+        raise AssertionError(f"not within {seconds} s; last probe: {last}; console:\n"
+                             + "\n".join(m["message"][:300] for m in
+                                         self.driver.get_log("browser")[-20:]))
+
+    def first_frame_ms(self):
+        """Milliseconds from the start of the navigation to the first frame's probe."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const look = () => {
+              const ok = typeof Module !== 'undefined' && Module.calledRun && Module._hotbone_probe &&
+                         JSON.parse(UTF8ToString(Module._hotbone_probe())).frames >= 1;
+              if (ok) done(performance.now()); else setTimeout(look, 5);
+            };
+            look();""")
+
+    def pixels(self):
+        png = self.driver.get_screenshot_as_png()
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def mouse(self, kind, x, y):
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left",
+            "buttons": 0 if kind == "mouseReleased" else 1, "clickCount": 1})
+
+
+def moved(a, b):
+    return ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
+
+
+class BrowserTest(unittest.TestCase):
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_first_frame_is_drawn_soon_and_not_blank(self):
+        self.page.open()
+        ms = self.page.first_frame_ms()
+        FIGURES["first_frame_ms"] = round(ms)
+        self.assertLess(ms, 5000, "first frame")
+        self.page.wait(lambda p: p["frames"] >= 10, 5)
+        image = self.page.pixels()
+        colours = image.getcolors(maxcolors=1 << 16)
+        # A cleared or black canvas has one or two colours; the arena, the players and the HUD's
+        # text have hundreds.
+        self.assertTrue(colours is None or len(colours) > 50,
+                        f"the page shows {len(colours or [])} colours")
+        canvas = self.page.driver.execute_script(
+            "const c = document.getElementById('canvas');"
+            "return [c.width, c.height, c.clientWidth, c.clientHeight];")
+        self.assertGreater(canvas[1], canvas[0], f"portrait canvas: {canvas}")
+        self.assertEqual(canvas[3], HEIGHT, f"the canvas fills the page's height: {canvas}")
+
+    def test_drag_moves_the_player(self):
+        # The finger as the browser gives it: a touch on a phone, the mouse on a computer.
+        for device in ("touch", "mouse"):
+            with self.subTest(device=device):
+                page = self.page
+                page.open()
+                before = page.wait(lambda p: p["frames"] >= 30 and "self" in p, 10)
+                self.assertFalse(before["started"])
+                x, y = WIDTH // 2, HEIGHT // 2
+                send = page.touch if device == "touch" else page.mouse
+                start, move, end = (("touchStart", "touchMove", "touchEnd") if device == "touch"
+                                    else ("mousePressed", "mouseMoved", "mouseReleased"))
+                send(start, x, y)
+                for step in range(1, 11):  # down the screen: away from the dog
+                    time.sleep(0.05)
+                    send(move, x, y + 12 * step)
+                after = page.wait(lambda p: p["started"] and moved(p["self"], before["self"]) > 1.0,
+                                  10)
+                send(end, x, y + 120)
+                self.assertTrue(after["started"], after)
+
+    def test_autoplay_match_reaches_a_result(self):
+        self.page.open("?autoplay&seed=2")
+        # Frames come as fast as SwiftShader draws them, a dozen a second on a busy machine; the
+        # game's time runs with the clock all the same.
+        self.page.wait(lambda p: p.get("started"), 60)
+        end = self.page.wait(lambda p: p.get("ended"), 240, every=0.5)
+        self.assertTrue(end["ended"])
+
+    def test_stored_level_survives_a_reload(self):
+        page = self.page
+        page.open()
+        first = page.wait(lambda p: p["frames"] >= 5, 10)
+        self.assertEqual(first["level"], 1, "a fresh profile starts at level 1")
+        page.driver.execute_script("Module._hotbone_store_level(7)")
+        page.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const look = () => Module.hotboneSavesDurable() ? done(true) : setTimeout(look, 10);
+            look();""")
+        page.driver.refresh()
+        again = page.wait(lambda p: p["frames"] >= 5, 10)
+        self.assertEqual(again["level"], 7, again)
+
+    def test_hidden_tab_pauses_and_showing_it_resumes(self):
+        page = self.page
+        page.open()
+        page.wait(lambda p: p["frames"] >= 5, 10)
+        flip = """
+            Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
+            Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});
+            document.dispatchEvent(new Event('visibilitychange'));"""
+        page.driver.execute_script(flip % ("true", "hidden"))
+        page.wait(lambda p: p["paused"], 5)
+        page.driver.execute_script(flip % ("false", "visible"))
+        page.wait(lambda p: not p["paused"], 5)
+
+    def test_frame_time_at_540_by_960(self):
+        page = self.page
+        page.open()
+        page.wait(lambda p: p["frames"] >= 30, 10)
+        t0, p0 = time.monotonic(), page.probe()
+        time.sleep(5)
+        t1, p1 = time.monotonic(), page.probe()
+        FIGURES["frames_per_s"] = round((p1["frames"] - p0["frames"]) / (t1 - t0), 1)
+        FIGURES["median_frame_ms"] = p1["frameMs"]
+        FIGURES["median_busy_ms"] = p1["busyMs"]
+        self.assertGreater(p1["frames"], p0["frames"], "frames go on")
+
+
+class DevicePixelRatioTest(unittest.TestCase):
+    def test_canvas_is_drawn_at_the_device_pixel_ratio(self):
+        page = Page(scale=2)
+        try:
+            page.open()
+            page.wait(lambda p: p["frames"] >= 5, 10)
+            w, h, cw, ch = page.driver.execute_script(
+                "const c = document.getElementById('canvas');"
+                "return [c.width, c.height, c.clientWidth, c.clientHeight];")
+            self.assertEqual((w, h), (cw * 2, ch * 2))
+        finally:
+            page.close()
+
+
+def serve():
+    server = subprocess.Popen([os.path.join(ROOT, "scripts/serve-web.sh"), "0"],
+                              env={**os.environ, "WEB_SITE": SITE}, stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    found = re.search(r"http://localhost:(\d+)/", line)
+    if not found:
+        server.kill()
+        sys.exit(f"web_test: the server did not start: {line!r}")
+    return server, f"http://localhost:{found.group(1)}/"
+
+
+if __name__ == "__main__":
+    if not os.path.isfile(os.path.join(SITE, "index.html")):
+        sys.exit(f"web_test: no {SITE}/index.html: run scripts/web.sh first")
+    server, BASE = serve()
+    try:
+        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    finally:
+        server.terminate()
+        server.wait()
+    sizes = {f: os.path.getsize(os.path.join(SITE, f)) for f in sorted(os.listdir(SITE))}
+    FIGURES["files_bytes"] = sizes
+    print("figures:", json.dumps(FIGURES))
+    if os.environ.get("WEB_FIGURES"):
+        with open(os.environ["WEB_FIGURES"], "w") as f:
+            json.dump(FIGURES, f, indent=1)
+    sys.exit(0 if result.wasSuccessful() else 1)
