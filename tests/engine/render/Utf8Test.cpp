@@ -69,6 +69,53 @@ TEST(Utf8Test, DecodesWellFormedAndReplacesEachBadSequenceOnce) {
   }
 }
 
+std::string Encode(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Every scalar value reads back from its encoding; and of every sequence of up to three bytes,
+// what is taken as a character is exactly that character's one encoding (no overlong form,
+// no surrogate gets through), and what is not is one replacement that takes at least a byte.
+TEST(Utf8Test, AcceptsExactlyTheCanonicalEncodings) {
+  int wrong = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::string bytes = Encode(c);
+    size_t pos = 0;
+    if (engine::Utf8::Next(bytes, pos) != c || pos != bytes.size()) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  char buffer[3];
+  for (uint32_t n = 0; n < (1u << 24); ++n) {
+    buffer[0] = static_cast<char>(n >> 16);
+    buffer[1] = static_cast<char>(n >> 8);
+    buffer[2] = static_cast<char>(n);
+    const std::string_view text(buffer, 3);
+    size_t pos = 0;
+    const char32_t c = engine::Utf8::Next(text, pos);
+    const bool taken = c != R || text.substr(0, pos) == "\xEF\xBF\xBD";
+    if (pos == 0 || pos > 3 || (taken && Encode(c) != text.substr(0, pos))) ++wrong;
+    if (c >= 0xD800 && c <= 0xDFFF) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // A view that ends inside a sequence is read as cut short, even when the bytes after the view's
 // end would complete it.
 TEST(Utf8Test, StopsAtTheEndOfTheView) {
