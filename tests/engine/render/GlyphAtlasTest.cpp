@@ -69,7 +69,8 @@ TEST_F(GlyphAtlasTest, FillsItsPageThenStartsOverKeepingAscii) {
 // holds, the atlas keeps a bounded number of entries for them.
 TEST_F(GlyphAtlasTest, CodePointsNoFontHasAreReplacedAndBounded) {
   for (char32_t c : {char32_t{0x0378}, char32_t{0x10FFFF}, char32_t{0x1}, char32_t{0x100000}}) {
-    EXPECT_TRUE(SameSpot(atlas_.Of(c), atlas_.replacement())) << std::hex << static_cast<uint32_t>(c);
+    EXPECT_TRUE(SameSpot(atlas_.Of(c), atlas_.replacement()))
+        << std::hex << static_cast<uint32_t>(c);
   }
   EXPECT_GT(atlas_.replacement().width, 0.0f);
   for (char32_t c = 0x100000; c < 0x100000 + 3 * engine::GlyphAtlas::kMaxGlyphs; ++c) {
