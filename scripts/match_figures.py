@@ -154,7 +154,7 @@ def stalls_of(level, every):
         if s:
             length += 1
         elif length:
-            out.append((length - 1) * every / 60)
+            out.append(((length - 1) * every / 60, dog[i - length][0]))
             length = 0
     return out
 
@@ -174,7 +174,7 @@ def one(args):
         running, stuck = stuck_of(lv, every)
         result["running"] += running
         result["stuck"] += stuck
-        result["stalls"] += [(seed, s) for s in stalls_of(lv, every)]
+        result["stalls"] += [(seed, s, f) for s, f in stalls_of(lv, every)]
     return level, seed, result, ""
 
 
@@ -205,7 +205,8 @@ def main():
     with ProcessPoolExecutor(a.jobs) as pool:
         for level, seed, result, err in pool.map(one, runs):
             if result is None:
-                print(f"level {level} seed {seed} failed: {err}", file=sys.stderr)
+                last = err.splitlines()[-1] if err else "no output"
+                print(f"level {level} seed {seed} failed: {last}", file=sys.stderr)
                 continue
             agg = per.setdefault(level, {"falls": [], "catches": [], "running": 0, "stuck": 0,
                                          "stalls": []})
@@ -233,9 +234,10 @@ def main():
           f"than {STALL_REACH:g})")
     for name, g in rows:
         stalls = g["stalls"]
-        seeds = sorted({s for s, _ in stalls})
-        longest = max((d for _, d in stalls), default=0)
-        print(f"  level {name}: {len(stalls)} stalls, longest {longest:.1f} s, seeds {seeds[:12]}")
+        longest = max((d for _, d, _ in stalls), default=0)
+        where = ", ".join(f"seed {s} frame {f}" for s, _, f in sorted(stalls)[:6])
+        print(f"  level {name}: {len(stalls)} stalls, longest {longest:.1f} s" +
+              (f" ({where})" if where else ""))
 
 
 if __name__ == "__main__":

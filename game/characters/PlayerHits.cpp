@@ -38,7 +38,10 @@ void Player::HoldBodyWithFigure() {
   engine::Rigidbody* rb = rigidBody.get();
   engine::GameObject* bodyObject = body()->gameObject();
   if (!down && !isDead()) {
-    if (holding_) bodyObject->SetLayer(standingLayer_);
+    if (holding_) {
+      bodyObject->SetLayer(standingLayer_);
+      SetIsObstacle(!isBoneHolder);
+    }
     holding_ = false;
     return;
   }
@@ -53,6 +56,9 @@ void Player::HoldBodyWithFigure() {
   holding_ = true;
   const int layer = isDead() ? outLayer_ : downLayer_;
   if (layer >= 0 && bodyObject->layer() != layer) bodyObject->SetLayer(layer);
+  // Nor does a figure on the ground bar the dog's way: one fallen beside a cornered quarry
+  // kept the dog off it for as long as it lay there.
+  if (engine::NavMeshObstacle* o = navMeshObstacle.get(); o && o->enabled()) o->SetEnabled(false);
   if (!rb) return;
   rb->SetVelocity(engine::Vec3::Zero());
   rb->SetAngularVelocity(engine::Vec3::Zero());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -205,4 +206,44 @@ TEST(MatchRun, PositionLinesComeEveryNFramesAndChangeNothingElse) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(names, want) << "frame " << frame;
   }
+}
+
+// Recorded from a batch of matches: players fallen around a quarry near a wall were obstacles
+// the dog's path kept clear of, and the dog stood still 4 units away for 3.5 s. A figure on the
+// ground no longer bars its way.
+TEST(MatchRun, TheDogIsNotHeldOffItsQuarryByFiguresOnTheGround) {
+  ScratchDir dir("hb_match_dog_stall");
+  RunResult r = RunHotbone(
+      "sim --autoplay --level 4 --seed 2 --frames 6000 --positions 3 --trace " + dir / "t.jsonl");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::map<std::string, json> last;
+  struct Sample {
+    int frame;
+    double x, z, quarryDistance;
+    std::string target;
+  };
+  std::vector<Sample> dog;
+  for (const json& rec : Records(Slurp(dir / "t.jsonl"))) {
+    if (rec["kind"] != "pos") continue;
+    last[rec["name"]] = rec;
+    if (!rec.contains("target") || rec["state"] != "chase" || !rec["target"].is_string()) continue;
+    const json& quarry = last[rec["target"].get<std::string>()];
+    if (!quarry.contains("body") || quarry["frame"] != rec["frame"]) continue;
+    const double x = rec["body"][0], z = rec["body"][2];
+    const double qx = quarry["body"][0], qz = quarry["body"][2];
+    dog.push_back({rec["frame"], x, z, std::hypot(qx - x, qz - z), rec["target"]});
+  }
+  ASSERT_GT(dog.size(), 1000u);
+  // The longest time the chasing dog moved less than a unit while its quarry stayed out of reach.
+  int longest = 0;
+  for (size_t i = 0; i < dog.size(); ++i) {
+    size_t j = i;
+    while (j + 1 < dog.size() && dog[j + 1].frame == dog[j].frame + 3 &&
+           dog[j + 1].target == dog[i].target && dog[j + 1].quarryDistance > 1.0 &&
+           std::hypot(dog[j + 1].x - dog[i].x, dog[j + 1].z - dog[i].z) < 1.0) {
+      ++j;
+    }
+    longest = std::max(longest, dog[j].frame - dog[i].frame);
+  }
+  EXPECT_LT(longest, 150) << "the dog stood still " << longest << " frames short of its quarry";
 }
