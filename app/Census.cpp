@@ -26,7 +26,8 @@ long ResidentKb() {
 void TraceCensus(engine::World& world) {
   auto* tweens = world.GetService<engine::TweenManager>();
   auto* routines = world.GetService<engine::RoutineScheduler>();
-  engine::Trace::Global()
+  world.run()
+      .trace()
       .Record("census")
       .Int("objects", static_cast<int64_t>(world.objectCount()))
       .Int("subscriptions", static_cast<int64_t>(EventUtil::dispatcher().SubscriptionCount()))

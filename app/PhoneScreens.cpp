@@ -7,6 +7,7 @@
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/run/RunContext.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ constexpr double kToastSeconds = 2.0;  // a phone's short toast
 
 }  // namespace
 
-PhoneScreens::PhoneScreens(bool userAnswers) {
+PhoneScreens::PhoneScreens(engine::RunContext& run, bool userAnswers) {
   dialog_.Set("Hot Bone", "Allow a VPN connection?");
   dialog_.AddButton("OK");
   dialog_.AddButton("CANCEL");
   advert_.opaque = true;
-  ads_ = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance());
-  vpn_ = engine::VpnLibraryStandIn::Installed();
+  ads_ = dynamic_cast<engine::DesktopAdNetwork*>(&run.ads());
+  vpn_ = engine::VpnLibraryStandIn::Installed(run.android());
   if (vpn_ && userAnswers) vpn_->SetDialogInteractive(true);
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 class DesktopAdNetwork;
 class RenderSystem;
+class RunContext;
 class VpnLibraryStandIn;
 }  // namespace engine
 
@@ -16,7 +17,7 @@ class VpnLibraryStandIn;
 class PhoneScreens {
  public:
   /// With a user to answer it, the VPN stand-in's dialog waits for an answer.
-  explicit PhoneScreens(bool userAnswers);
+  PhoneScreens(engine::RunContext& run, bool userAnswers);
 
   /// Refreshes what is shown. `now` is the machine's clock. [Units: s]
   void Update(engine::RenderSystem& render, double now);

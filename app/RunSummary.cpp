@@ -1,5 +1,6 @@
 #include "app/RunSummary.h"
 
+#include "engine/run/RunContext.h"
 #include "game/core/Game.h"
 #include "game/core/ResultTally.h"
 #include "game/core/VornUser.h"
@@ -13,7 +14,7 @@ std::string Count(int n, const char* one, const char* many) {
 }  // namespace
 
 std::string RunSummaryLine() {
-  const ResultTally& t = ResultTally::Global();
+  const ResultTally& t = ResultTally::Of(engine::RunContext::Current());
   std::string line = "hotbone: " + Count(t.played(), "level", "levels") + " played, " +
                      Count(t.wins, "win", "wins") + ", " + Count(t.losses, "loss", "losses") +
                      ", last level ";

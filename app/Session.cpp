@@ -20,8 +20,9 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -194,7 +195,7 @@ int Session::Run() {
     auto store = std::make_unique<engine::MemoryPrefStore>();
     store->SetInt("GAME_LEVELID", recorded.level);
     store->SetInt("GAME_GOLDNUM", recorded.gold);
-    engine::Prefs::Set(std::move(store));
+    run.SetPrefs(std::move(store));
   }
 
   // The settings come with the saved progress; a bad file refuses the run before anything
@@ -219,7 +220,7 @@ int Session::Run() {
 
   // The last check, and the first file written: a trace that cannot be opened is a bad
   // argument too.
-  engine::Trace& trace = engine::Trace::Global();
+  engine::Trace& trace = run.trace();
   if (windowed && options_.tracePath.empty()) {
     // A window session keeps no trace unless recording: play may last for hours.
   } else if (demo && !windowed) {
@@ -244,10 +245,10 @@ int Session::Run() {
   if (recorded.recorded) {
     // Set up above.
   } else if (dataDir.empty()) {
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
-    if (options_.level > 0) engine::Prefs::Instance().SetInt("GAME_LEVELID", options_.level);
+    run.SetPrefs(std::make_unique<engine::MemoryPrefStore>());
+    if (options_.level > 0) run.prefs().SetInt("GAME_LEVELID", options_.level);
   } else {
-    engine::Prefs::Set(std::make_unique<engine::SqlitePrefStore>(dataDir));
+    run.SetPrefs(std::make_unique<engine::SqlitePrefStore>(dataDir));
   }
 
   RegisterGameTypes();
@@ -256,12 +257,12 @@ int Session::Run() {
   deviceClock.Set(kDeviceClockStart);
   // A window runs on the machine's clock, and its user closes adverts (unless it plays itself).
   // Headless runs replay: the SDK threads report between frames.
-  InstallDesktopServices(std::move(settings), dataDir, windowed ? nullptr : &deviceClock,
+  InstallDesktopServices(run, std::move(settings), dataDir, windowed ? nullptr : &deviceClock,
                          options_.seed, !windowed || options_.autoplay, !windowed);
   int code = 0;
   int64_t ran = 0;
   std::string summary;
-  ResultTally::Global() = ResultTally();  // this run's matches only
+  ResultTally::Of(run) = ResultTally();  // this run's matches only
   if (windowed) {
     code = WindowSession(options_).Run();
     // The browser's page goes on calling the frames: what they use stays as it is.
@@ -314,7 +315,7 @@ int Session::Run() {
           }
         }
         // What the SDKs' threads reported during the last frame reaches the game in this one.
-        SettleDesktopServices();
+        SettleDesktopServices(run);
         engine.Step();
         ++ran;
         if (options_.positions > 0 && engine.world().time().frameCount % options_.positions == 0) {
@@ -351,7 +352,7 @@ int Session::Run() {
                  options_.tracePath.c_str(), std::strerror(trace.writeError()));
     code = 1;
   }
-  RemoveDesktopServices();
-  engine::Prefs::Set(nullptr);
+  RemoveDesktopServices(run);
+  run.SetPrefs(nullptr);
   return code;
 }

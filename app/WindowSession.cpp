@@ -11,7 +11,7 @@
 #include "app/WindowLoop.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/input/Screen.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SaveSync.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/core/Game.h"
@@ -167,7 +167,7 @@ bool WindowSession::Loop::Open() {
     pointer = recorder.get();
     recorded.seed = options.seed;
     // The saved progress the game is about to read, so the replay starts from the same.
-    const engine::PrefStore& store = engine::Prefs::Instance();
+    const engine::PrefStore& store = engine->run().prefs();
     recorded.level = std::max(1, store.GetInt(kLevelKey, 1));
     recorded.gold = std::max(0, store.GetInt(kGoldKey, 0));
     recorded.screenWidth = window.pixelWidth();
@@ -184,7 +184,7 @@ bool WindowSession::Loop::Open() {
     engine->audio().SetOutput(&sound, bank);
   }
   if (!engine->LoadScene(kMainScene)) return false;
-  phone = std::make_unique<PhoneScreens>(!options.autoplay);
+  phone = std::make_unique<PhoneScreens>(engine->run(), !options.autoplay);
 
   // Templates changed on disk are taken up as the game runs; not while recording or taking a
   // screenshot, whose frames must come from the templates as they were at the start.
@@ -254,7 +254,7 @@ bool WindowSession::Loop::Frame() {
   // Along the bottom: templates that do not load, what the level check found in the level
   // being played, and progress that is not saved (the player's to know, until a save
   // succeeds). Rebuilt only when one of them changes.
-  const std::string_view unsaved = engine::Prefs::Instance().saveProblem();
+  const std::string_view unsaved = engine->run().prefs().saveProblem();
   if (ran % kWatchEvery == 0 || events.reloadAsked || unsaved != shownUnsaved) {
     static const std::string kNone;
     const std::string& broken = watcher ? watcher->error() : kNone;

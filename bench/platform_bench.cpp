@@ -6,6 +6,7 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/run/RunContext.h"
 #include "engine/trace/Trace.h"
 #include "game/GameTypes.h"
 #include "game/services/Vibrator.h"
@@ -15,15 +16,16 @@ namespace {
 
 void BM_SetVibrator(benchmark::State& state) {
   RegisterGameTypes();
-  engine::AndroidBridge::Set(std::make_unique<engine::DesktopAndroidBridge>());
-  engine::Trace::Global().Open("/dev/null");
+  engine::RunContext run;
+  engine::RunScope bound(run);
+  run.SetAndroid(std::make_unique<engine::DesktopAndroidBridge>());
+  run.trace().Open("/dev/null");
   Vibrator::SetVibrator();
   long before = hbtest::AllocationCount();
   for (auto _ : state) Vibrator::SetVibrator();
   state.counters["allocs/call"] =
       static_cast<double>(hbtest::AllocationCount() - before) / state.iterations();
-  engine::Trace::Global().Close();
-  engine::AndroidBridge::Set(nullptr);
+  run.trace().Close();
 }
 BENCHMARK(BM_SetVibrator);
 

@@ -27,7 +27,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
@@ -108,12 +109,12 @@ void ExpectNamedError(const std::string& error, const std::string& file) {
 class RunState {
  public:
   RunState() {
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    engine::RunContext::Current().SetPrefs(std::make_unique<engine::MemoryPrefStore>());
     Reset();
   }
   ~RunState() {
     Reset();
-    engine::Prefs::Set(nullptr);
+    engine::RunContext::Current().SetPrefs(nullptr);
   }
 
  private:

@@ -16,6 +16,7 @@ constexpr double kMaxFrame = 0.25;
 }  // namespace
 
 void AudioServer::Attach(World& world) {
+  trace_ = &world.run().trace();
   world.AddSystem(Phase::Render, this);
   world.SetService<AudioServer>(this);
 }
@@ -50,7 +51,7 @@ const AudioServer::Clip* AudioServer::Find(std::string_view name) const {
 }
 
 void AudioServer::Play(std::string_view name) {
-  Trace::Global().Record("sound").Str("name", name);
+  if (trace_) trace_->Record("sound").Str("name", name);
   if (const Clip* c = Find(name)) {
     mixer_.Start(c->samples.data(), c->samples.size(), Mixer::Group::Effects, c->loop);
   }

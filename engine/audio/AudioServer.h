@@ -11,6 +11,7 @@
 namespace engine {
 
 class AudioOutput;
+class Trace;
 
 /// The sound of a run: the game starts named sounds here. Every effect started is traced as a
 /// `sound` record, with or without a device, so headless runs show what a window would play.
@@ -50,6 +51,7 @@ class AudioServer final : public FrameSystem {
   void MixOut(size_t count);
 
  private:
+  Trace* trace_ = nullptr;  // the trace of the run of the world it serves
   struct Clip {
     std::string name;
     std::vector<float> samples;

@@ -40,16 +40,13 @@ std::string_view AdFormatName(AdFormat format) {
 }
 
 AdNetwork& RunContext::ads() {
-  if (!ads_) ads_ = std::shared_ptr<AdNetwork>(std::make_shared<DesktopAdNetwork>());
+  if (!ads_) SetAds(std::make_unique<DesktopAdNetwork>());
   return *static_cast<AdNetwork*>(ads_.get());
 }
 
-void RunContext::SetAds(std::unique_ptr<AdNetwork> service) { ads_ = std::move(service); }
-
-AdNetwork& AdNetwork::Instance() { return RunContext::Current().ads(); }
-
-void AdNetwork::Set(std::unique_ptr<AdNetwork> service) {
-  RunContext::Current().SetAds(std::move(service));
+void RunContext::SetAds(std::unique_ptr<AdNetwork> service) {
+  if (service) service->run_ = this;
+  ads_ = std::shared_ptr<AdNetwork>(std::move(service));
 }
 
 }  // namespace engine

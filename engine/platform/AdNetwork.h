@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "engine/run/RunBound.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ class AdNetworkListener {
 
 /// The ad mediation SDK as the game uses it: start-up with the publisher's key, full-screen
 /// interstitial and rewarded adverts and a banner, each by ad unit. Calls are main thread.
-class AdNetwork {
+class AdNetwork : public RunBound {
  public:
   virtual ~AdNetwork() = default;
 
@@ -79,11 +80,6 @@ class AdNetwork {
   /// Once a frame on the main thread: the SDK's own work that falls due (loads that finish,
   /// events it delivers on the main thread).
   virtual void Pump() {}
-
-  /// The network of the process. Until Set, an SDK that never becomes ready serves (there is
-  /// no ad network on this machine); main thread only.
-  static AdNetwork& Instance();
-  static void Set(std::unique_ptr<AdNetwork> network);
 };
 
 }  // namespace engine

@@ -63,18 +63,13 @@ std::string_view NoAdReasonName(NoAdReason reason) {
 }
 
 Analytics& RunContext::analytics() {
-  if (!analytics_) analytics_ = std::shared_ptr<Analytics>(std::make_shared<DesktopAnalytics>());
+  if (!analytics_) SetAnalytics(std::make_unique<DesktopAnalytics>());
   return *static_cast<Analytics*>(analytics_.get());
 }
 
 void RunContext::SetAnalytics(std::unique_ptr<Analytics> service) {
-  analytics_ = std::move(service);
-}
-
-Analytics& Analytics::Instance() { return RunContext::Current().analytics(); }
-
-void Analytics::Set(std::unique_ptr<Analytics> service) {
-  RunContext::Current().SetAnalytics(std::move(service));
+  if (service) service->run_ = this;
+  analytics_ = std::shared_ptr<Analytics>(std::move(service));
 }
 
 }  // namespace engine

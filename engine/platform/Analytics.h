@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include "engine/run/RunBound.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ class TrackingAuthorizationListener {
 };
 
 /// The analytics SDK as the game uses it. Main thread.
-class Analytics {
+class Analytics : public RunBound {
  public:
   virtual ~Analytics() = default;
 
@@ -50,10 +51,6 @@ class Analytics {
                                 std::optional<int> score) = 0;
   virtual void AdEvent(AnalyticsAdAction action, AnalyticsAdType type, std::string_view sdkName,
                        std::string_view placement, NoAdReason reason) = 0;
-
-  /// The analytics SDK of the process; until Set, a desktop recorder that writes no file.
-  static Analytics& Instance();
-  static void Set(std::unique_ptr<Analytics> analytics);
 };
 
 }  // namespace engine

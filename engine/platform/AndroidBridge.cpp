@@ -11,19 +11,13 @@ AndroidRef AndroidBridge::CurrentActivity() {
 }
 
 AndroidBridge& RunContext::android() {
-  if (!android_)
-    android_ = std::shared_ptr<AndroidBridge>(std::make_shared<DesktopAndroidBridge>());
+  if (!android_) SetAndroid(std::make_unique<DesktopAndroidBridge>());
   return *static_cast<AndroidBridge*>(android_.get());
 }
 
 void RunContext::SetAndroid(std::unique_ptr<AndroidBridge> service) {
-  android_ = std::move(service);
-}
-
-AndroidBridge& AndroidBridge::Instance() { return RunContext::Current().android(); }
-
-void AndroidBridge::Set(std::unique_ptr<AndroidBridge> service) {
-  RunContext::Current().SetAndroid(std::move(service));
+  if (service) service->run_ = this;
+  android_ = std::shared_ptr<AndroidBridge>(std::move(service));
 }
 
 }  // namespace engine

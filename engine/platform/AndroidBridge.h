@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include "engine/run/RunBound.h"
 
 #include "engine/platform/AndroidName.h"
 #include "engine/platform/AndroidProxy.h"
@@ -23,7 +24,7 @@ namespace engine {
 /// game; a phone build puts the platform's own implementation behind the same interface.
 /// Later services build on the same calls: objects passed as arguments are handles, and a
 /// game-side listener the Android side calls back is an object of the table like any other.
-class AndroidBridge {
+class AndroidBridge : public RunBound {
  public:
   /// The engine's Android player class; its static field "currentActivity" holds the activity.
   static constexpr std::string_view kPlayerClass = "com.hotbone.engine.HotBonePlayerActivity";
@@ -52,12 +53,6 @@ class AndroidBridge {
   virtual AndroidRef Hold(AndroidObject object) = 0;
   /// Drops one reference; AndroidRef calls this.
   virtual void Release(AndroidObject object) = 0;
-
-  /// The bridge of the process (main thread installs it). Until Set, and after Set(nullptr), a
-  /// desktop bridge with the registered stand-ins serves. References taken from a bridge must
-  /// be dropped before it is replaced.
-  static AndroidBridge& Instance();
-  static void Set(std::unique_ptr<AndroidBridge> bridge);
 };
 
 }  // namespace engine

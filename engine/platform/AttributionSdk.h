@@ -1,20 +1,17 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include "engine/run/RunBound.h"
 
 namespace engine {
 
 enum class AttributionEnvironment { Sandbox, Production };
 
 /// The attribution SDK as the game uses it: one start with the app's token.
-class AttributionSdk {
+class AttributionSdk : public RunBound {
  public:
   virtual ~AttributionSdk() = default;
   virtual void Start(std::string_view appToken, AttributionEnvironment environment) = 0;
-
-  /// The attribution SDK of the process; until Set, the desktop recorder.
-  static AttributionSdk& Instance();
-  static void Set(std::unique_ptr<AttributionSdk> sdk);
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ DesktopAdNetwork::DesktopAdNetwork(DesktopAdNetworkConfig config, const WallCloc
 DesktopAdNetwork::~DesktopAdNetwork() { thread_.Drain(); }
 
 void DesktopAdNetwork::SetSdkKey(std::string_view key) {
-  Trace::Global()
+  run()
+      .trace()
       .Record("sdk")
       .Str("sdk", "ads")
       .Str("event", "SetSdkKey")
@@ -25,7 +26,7 @@ void DesktopAdNetwork::SetSdkKey(std::string_view key) {
 }
 
 void DesktopAdNetwork::InitializeSdk() {
-  Trace::Global().Record("sdk").Str("sdk", "ads").Str("event", "InitializeSdk");
+  run().trace().Record("sdk").Str("sdk", "ads").Str("event", "InitializeSdk");
   std::lock_guard<std::mutex> lock(mutex_);
   // Without the publisher's key the service never answers, as the real one does not.
   if (initRequested_ || !hasKey_) return;

@@ -28,13 +28,13 @@ DesktopAnalytics::~DesktopAnalytics() {
 }
 
 void DesktopAnalytics::UseAppVersionAsBuild() {
-  Trace::Global().Record("sdk").Str("sdk", "analytics").Str("event", "build_from_app_version");
+  run().trace().Record("sdk").Str("sdk", "analytics").Str("event", "build_from_app_version");
 }
 
 void DesktopAnalytics::Initialize() {
   if (initialized_) return;
   initialized_ = true;
-  Trace::Global().Record("sdk").Str("sdk", "analytics").Str("event", "initialize");
+  run().trace().Record("sdk").Str("sdk", "analytics").Str("event", "initialize");
   if (directory_.empty()) return;
   const std::filesystem::path path = directory_ / "analytics.jsonl";
   // Readable by the user only: the events describe how this person plays. A link in its place
@@ -49,13 +49,13 @@ void DesktopAnalytics::Initialize() {
 }
 
 void DesktopAnalytics::RequestTrackingAuthorization(TrackingAuthorizationListener* listener) {
-  Trace::Global().Record("sdk").Str("sdk", "analytics").Str("event", "request_tracking");
+  run().trace().Record("sdk").Str("sdk", "analytics").Str("event", "request_tracking");
   // A desktop has no such prompt; it answers as a user who has not decided.
   if (listener) listener->OnTrackingAuthorization(TrackingStatus::NotDetermined);
 }
 
 void DesktopAnalytics::SubscribeAdRevenue(AdNetwork&) {
-  Trace::Global().Record("sdk").Str("sdk", "analytics").Str("event", "subscribe_ad_revenue");
+  run().trace().Record("sdk").Str("sdk", "analytics").Str("event", "subscribe_ad_revenue");
 }
 
 void DesktopAnalytics::ProgressionEvent(ProgressionStatus status, std::string_view progress,
@@ -82,7 +82,7 @@ void DesktopAnalytics::Write(std::string_view event, const std::string& fields) 
     return;
   }
   std::string line = "{\"event\":" + Quoted(event) + "," + fields + "}";
-  Trace::Global().Record("analytics").Raw("event", Quoted(event)).Raw("data", "{" + fields + "}");
+  run().trace().Record("analytics").Raw("event", Quoted(event)).Raw("data", "{" + fields + "}");
   if (file_) {
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);

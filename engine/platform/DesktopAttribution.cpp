@@ -7,7 +7,8 @@ namespace engine {
 
 void DesktopAttribution::Start(std::string_view appToken, AttributionEnvironment environment) {
   const char* env = environment == AttributionEnvironment::Production ? "production" : "sandbox";
-  Trace::Global()
+  run()
+      .trace()
       .Record("sdk")
       .Str("sdk", "attribution")
       .Str("event", "Start")

@@ -5,12 +5,12 @@
 namespace engine {
 
 void DesktopSocialSdk::Note(std::string_view call) {
-  Trace::Global().Record("sdk").Str("sdk", "social").Str("event", call);
+  run().trace().Record("sdk").Str("sdk", "social").Str("event", call);
   if (journal_) journal_->Add("social", call);
 }
 
 void DesktopSocialSdk::Note(std::string_view call, bool value) {
-  Trace::Global().Record("sdk").Str("sdk", "social").Str("event", call).Bool("value", value);
+  run().trace().Record("sdk").Str("sdk", "social").Str("event", call).Bool("value", value);
   if (journal_) journal_->Add("social", call, value ? "true" : "false");
 }
 

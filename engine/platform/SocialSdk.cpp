@@ -5,16 +5,13 @@
 
 namespace engine {
 SocialSdk& RunContext::social() {
-  if (!social_) social_ = std::shared_ptr<SocialSdk>(std::make_shared<DesktopSocialSdk>());
+  if (!social_) SetSocial(std::make_unique<DesktopSocialSdk>());
   return *static_cast<SocialSdk*>(social_.get());
 }
 
-void RunContext::SetSocial(std::unique_ptr<SocialSdk> service) { social_ = std::move(service); }
-
-SocialSdk& SocialSdk::Instance() { return RunContext::Current().social(); }
-
-void SocialSdk::Set(std::unique_ptr<SocialSdk> service) {
-  RunContext::Current().SetSocial(std::move(service));
+void RunContext::SetSocial(std::unique_ptr<SocialSdk> service) {
+  if (service) service->run_ = this;
+  social_ = std::shared_ptr<SocialSdk>(std::move(service));
 }
 
 }  // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include "engine/run/RunBound.h"
 
 namespace engine {
 
 /// The social SDK as the game uses it: start-up, app-launch reports and three tracking
 /// switches. Callbacks come on the main thread.
-class SocialSdk {
+class SocialSdk : public RunBound {
  public:
   virtual ~SocialSdk() = default;
 
@@ -23,10 +24,6 @@ class SocialSdk {
   virtual void SetAdvertiserIDCollectionEnabled(bool enabled) = 0;
   /// Once a frame on the main thread: callbacks that fall due.
   virtual void Pump() {}
-
-  /// The social SDK of the process; until Set, the desktop one.
-  static SocialSdk& Instance();
-  static void Set(std::unique_ptr<SocialSdk> sdk);
 };
 
 }  // namespace engine

@@ -54,7 +54,8 @@ bool VpnLibraryStandIn::AnswerDialog(bool connect) {
     dialogOpen_ = false;
     granted_ = granted_ || connect;
   }
-  Trace::Global()
+  bridge_.run()
+      .trace()
       .Record("sdk")
       .Str("sdk", "vpn")
       .Str("event", connect ? "dialogAccepted" : "dialogDeclined");
@@ -63,8 +64,8 @@ bool VpnLibraryStandIn::AnswerDialog(bool connect) {
   return true;
 }
 
-VpnLibraryStandIn* VpnLibraryStandIn::Installed() {
-  auto* bridge = dynamic_cast<DesktopAndroidBridge*>(&AndroidBridge::Instance());
+VpnLibraryStandIn* VpnLibraryStandIn::Installed(AndroidBridge& installed) {
+  auto* bridge = dynamic_cast<DesktopAndroidBridge*>(&installed);
   if (!bridge) return nullptr;
   static const AndroidName name(kBridgeClass);
   return dynamic_cast<VpnLibraryStandIn*>(bridge->StandIn(name));
@@ -100,7 +101,7 @@ std::optional<AndroidResult> VpnLibraryStandIn::CallStatic(AndroidName method, A
     return std::nullopt;
   }
   const std::string text(args[0].asString());
-  Trace::Global().Record("toast").Str("text", text);
+  bridge_.run().trace().Record("toast").Str("text", text);
   std::lock_guard<std::mutex> lock(mutex_);
   toasts_.push_back(text);
   return AndroidResult();
@@ -146,7 +147,8 @@ std::optional<AndroidResult> VpnLibraryStandIn::Call(AndroidObject, AndroidName 
     }
     calls_.push_back(std::string(name));
   }
-  if (name == "requestDialog") Trace::Global().Record("sdk").Str("sdk", "vpn").Str("event", name);
+  if (name == "requestDialog")
+    bridge_.run().trace().Record("sdk").Str("sdk", "vpn").Str("event", name);
   if (connect) Connect(true);
   if (disconnect) Connect(false);
   return AndroidResult();

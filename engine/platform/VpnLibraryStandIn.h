@@ -30,8 +30,8 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   explicit VpnLibraryStandIn(DesktopAndroidBridge& bridge);
   ~VpnLibraryStandIn() override;
 
-  /// The stand-in of the installed bridge, when that is the desktop one and has it registered.
-  static VpnLibraryStandIn* Installed();
+  /// The stand-in of a run's bridge, when that is the desktop one and has it registered.
+  static VpnLibraryStandIn* Installed(AndroidBridge& bridge);
 
   bool Construct(AndroidObject self, AndroidArgs args) override;
   std::optional<AndroidResult> Call(AndroidObject self, AndroidName method,

@@ -13,7 +13,7 @@ void MemoryPrefStore::SetInt(std::string_view key, int value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
-  TracePrefWrite(key, value);
+  TracePrefWrite(run().trace(), key, value);
   Changed();
 }
 
@@ -25,13 +25,13 @@ void MemoryPrefStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  TracePrefDelete(key);
+  TracePrefDelete(run().trace(), key);
   Changed();
 }
 
 void MemoryPrefStore::DeleteAll() {
   if (values_.empty()) return;
-  for (const auto& [key, value] : values_) TracePrefDelete(key);
+  for (const auto& [key, value] : values_) TracePrefDelete(run().trace(), key);
   values_.clear();
   Changed();
 }
@@ -40,12 +40,12 @@ void MemoryPrefStore::Changed() {
   if (batchDepth_ > 0)
     changedInBatch_ = true;
   else
-    TracePrefSaved();
+    TracePrefSaved(run().trace());
 }
 
 void MemoryPrefStore::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  if (changedInBatch_) TracePrefSaved();
+  if (changedInBatch_) TracePrefSaved(run().trace());
   changedInBatch_ = false;
 }
 

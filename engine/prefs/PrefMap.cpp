@@ -12,14 +12,14 @@ int ClampPrefValue(int64_t value) {
   return static_cast<int>(value < lo ? lo : (value > hi ? hi : value));
 }
 
-void TracePrefWrite(std::string_view key, int64_t value) {
-  Trace::Global().Record("pref").Str("key", key).Int("value", value);
+void TracePrefWrite(Trace& trace, std::string_view key, int64_t value) {
+  trace.Record("pref").Str("key", key).Int("value", value);
 }
 
-void TracePrefDelete(std::string_view key) {
-  Trace::Global().Record("pref").Str("key", key).Raw("value", "null");
+void TracePrefDelete(Trace& trace, std::string_view key) {
+  trace.Record("pref").Str("key", key).Raw("value", "null");
 }
 
-void TracePrefSaved() { Trace::Global().Record("saved"); }
+void TracePrefSaved(Trace& trace) { trace.Record("saved"); }
 
 }  // namespace engine

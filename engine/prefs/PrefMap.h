@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Trace;
+
 /// The in-memory copy of the preferences. Transparent comparison lets string_view
 /// look-ups run without building a std::string.
 using PrefMap = std::map<std::string, int64_t, std::less<>>;
@@ -15,9 +17,9 @@ using PrefMap = std::map<std::string, int64_t, std::less<>>;
 int ClampPrefValue(int64_t value);
 
 /// Trace records for preference writes: {"kind":"pref","key":...,"value":...}.
-void TracePrefWrite(std::string_view key, int64_t value);
-void TracePrefDelete(std::string_view key);
+void TracePrefWrite(Trace& trace, std::string_view key, int64_t value);
+void TracePrefDelete(Trace& trace, std::string_view key);
 /// {"kind":"saved"}: every change traced before it is saved.
-void TracePrefSaved();
+void TracePrefSaved(Trace& trace);
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/run/RunBound.h"
 #include <string_view>
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace engine {
 /// Outside a batch each change is saved on its own; the changes made between BeginBatch and
 /// the matching EndBatch are saved together, all or none (batches nest; the outermost one
 /// saves). Each save is traced as {"kind":"saved"} once it is done.
-class PrefStore {
+class PrefStore : public RunBound {
  public:
   virtual ~PrefStore() = default;
 

@@ -460,7 +460,7 @@ void SqlitePrefStore::SetInt(std::string_view key, int value) {
     it->second = value;
   // Traced before the save: a reader of the live trace of a run that is killed then knows
   // every value the file may hold, the one being written included.
-  TracePrefWrite(key, value);
+  TracePrefWrite(run().trace(), key, value);
   Unsaved(key, value);
   Save();
 }
@@ -468,7 +468,7 @@ void SqlitePrefStore::SetInt(std::string_view key, int value) {
 void SqlitePrefStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
-  TracePrefDelete(key);
+  TracePrefDelete(run().trace(), key);
   values_.erase(it);
   Unsaved(key, std::nullopt);
   Save();
@@ -476,7 +476,7 @@ void SqlitePrefStore::DeleteKey(std::string_view key) {
 
 void SqlitePrefStore::DeleteAll() {
   if (values_.empty()) return;
-  for (const auto& [key, value] : values_) TracePrefDelete(key);
+  for (const auto& [key, value] : values_) TracePrefDelete(run().trace(), key);
   values_.clear();
   unsaved_.clear();
   wipe_ = true;
@@ -536,7 +536,7 @@ void SqlitePrefStore::Save() {
   }
   unsaved_.clear();
   wipe_ = false;
-  TracePrefSaved();
+  TracePrefSaved(run().trace());
   if (!saveProblem_.empty()) {
     Log::Info("prefs: saved to " + path_.string() + " again");
     saveProblem_.clear();

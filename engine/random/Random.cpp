@@ -14,8 +14,6 @@ Random& RunContext::random() {
   return *r;
 }
 
-Random& Random::Global() { return RunContext::Current().random(); }
-
 void Random::Seed(uint64_t seed) {
   seed_ = seed;
   state_ = 0;

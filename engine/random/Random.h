@@ -8,9 +8,6 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) { Seed(seed); }
 
-  /// The process-wide source that game code draws from.
-  static Random& Global();
-
   void Seed(uint64_t seed);
   /// The seed last given, which replays the run.
   uint64_t seed() const { return seed_; }

@@ -1,5 +1,7 @@
 #include "engine/run/RunContext.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
 
@@ -19,16 +21,27 @@ RunContext::~RunContext() {
   android_.reset();
   prefs_.reset();
   random_.Reset();
+  log_.Reset();
   trace_.Reset();
   if (tBound == this) tBound = nullptr;
   Liveness::Release(liveness_);
 }
 
+size_t RunContext::NewLocalSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
+
 void RunContext::ClearLocals() {
-  while (!locals_.empty()) {
+  for (;;) {
     // Moved out first: a destructor may reach for another of the run's locals.
-    std::shared_ptr<void> last = std::move(locals_.back().second);
-    locals_.pop_back();
+    std::shared_ptr<void> last;
+    {
+      std::lock_guard<std::mutex> lock(localsLock_);
+      if (made_.empty()) return;
+      last = std::move(locals_[made_.back()]);
+      made_.pop_back();
+    }
     last.reset();
   }
 }

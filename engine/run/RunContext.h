@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@ class AdNetwork;
 class Analytics;
 class AndroidBridge;
 class AttributionSdk;
+class LogBook;
 class PrefStore;
 class Random;
 class SocialSdk;
@@ -41,6 +42,8 @@ class RunContext {
 
   Trace& trace();
   Random& random();
+  /// The run's log: its recent lines and its errors. Any thread of the run.
+  LogBook& log();
   Liveness& liveness() { return *liveness_; }
   uint64_t seed() const { return seed_; }
 
@@ -62,15 +65,25 @@ class RunContext {
   void SetWorld(World* world) { world_ = world; }
 
   /// State of type T that the game keeps for this run, made on first use and destroyed with
-  /// the run, the latest made first. T is default-constructible.
+  /// the run, the latest made first. T is default-constructible. Any thread of the run (the
+  /// stand-ins' threads reach the main-thread queue this way).
   template <typename T>
   T& Local() {
-    const std::type_index key(typeid(T));
-    for (auto& [type, value] : locals_) {
-      if (type == key) return *static_cast<T*>(value.get());
+    static const size_t slot = NewLocalSlot();  // a number for the type, the same in every run
+    {
+      std::lock_guard<std::mutex> lock(localsLock_);
+      if (slot < locals_.size() && locals_[slot]) return *static_cast<T*>(locals_[slot].get());
     }
-    locals_.emplace_back(key, std::make_shared<T>());
-    return *static_cast<T*>(locals_.back().second.get());
+    // Made outside the lock: T's constructor may reach for another local.
+    std::shared_ptr<void> made = std::make_shared<T>();
+    std::lock_guard<std::mutex> lock(localsLock_);
+    if (slot >= locals_.size()) locals_.resize(slot + 1);
+    std::shared_ptr<void>& value = locals_[slot];
+    if (!value) {
+      value = std::move(made);
+      made_.push_back(slot);
+    }
+    return *static_cast<T*>(value.get());
   }
   /// Destroys the game's state now (latest made first), while the services it talks to exist.
   void ClearLocals();
@@ -99,9 +112,14 @@ class RunContext {
   World* world_ = nullptr;
   InPlace<512> trace_;
   InPlace<32> random_;
+  InPlace<256> log_;
+  std::once_flag logOnce_;
   // Held type-erased: each is made and destroyed by its own library.
   std::shared_ptr<void> prefs_, android_, analytics_, ads_, social_, attribution_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> locals_;
+  static size_t NewLocalSlot();
+  std::mutex localsLock_;
+  std::vector<std::shared_ptr<void>> locals_;  // by type slot
+  std::vector<size_t> made_;                   // slots in the order they were made
 };
 
 /// Binds a run to the calling thread for the scope's life, restoring the previous binding.

@@ -1,40 +1,54 @@
 #include "engine/trace/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <new>
 
+#include "engine/run/RunContext.h"
 #include "engine/trace/RecentList.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {
-namespace {
 
-constexpr size_t kRecentLimit = 512;
-
-// Any thread may log (the stand-ins' own threads do): one lock keeps standard error, the
-// memory and the trace in the same order.
-struct LogState {
+// Any thread of a run may log (the stand-ins' own threads do): one lock keeps the run's memory
+// and its trace in the same order.
+class LogBook {
+ public:
+  static constexpr size_t kRecentLimit = 512;
   std::mutex mutex;
-  bool quiet = false;
   RecentList<std::string> recent{kRecentLimit};
   long errors = 0;
   std::string firstError;
 };
 
-LogState& State() {
-  static LogState state;
-  return state;
+LogBook& RunContext::log() {
+  static_assert(sizeof(LogBook) <= sizeof(log_.bytes) &&
+                alignof(LogBook) <= alignof(std::max_align_t));
+  std::call_once(logOnce_, [this] {
+    new (log_.bytes) LogBook;
+    log_.destroy = [](void* p) { static_cast<LogBook*>(p)->~LogBook(); };
+  });
+  return *static_cast<LogBook*>(static_cast<void*>(log_.bytes));
 }
 
+namespace {
+
+// Standard error is the process's: one switch for every run.
+std::atomic<bool> gQuiet{false};
+
 void Write(const char* level, std::string_view text, bool error = false) {
-  LogState& s = State();
+  RunContext& run = RunContext::Current();
+  LogBook& s = run.log();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (error && s.errors++ == 0) s.firstError = text;
-  if (!s.quiet)
+  if (!gQuiet.load(std::memory_order_relaxed))
     std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
   s.recent.push_back(std::string(text));
-  Trace::Global().Record("log").Str("text", text);
+  run.trace().Record("log").Str("text", text);
 }
+
+LogBook& State() { return RunContext::Current().log(); }
 
 }  // namespace
 
@@ -43,37 +57,33 @@ void Log::Warn(std::string_view text) { Write("warn", text); }
 void Log::Error(std::string_view text) { Write("error", text, true); }
 
 long Log::errorCount() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.errors;
 }
 
 std::string Log::firstError() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.firstError;
 }
 
-void Log::SetQuiet(bool quiet) {
-  LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.quiet = quiet;
-}
+void Log::SetQuiet(bool quiet) { gQuiet.store(quiet, std::memory_order_relaxed); }
 
 std::vector<std::string> Log::Recent() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.recent.ToVector();
 }
 
 void Log::ClearRecent() {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.recent.clear();
 }
 
 bool Log::Contains(std::string_view fragment) {
-  LogState& s = State();
+  LogBook& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   for (const auto& line : s.recent) {
     if (line.find(fragment) != std::string::npos) return true;

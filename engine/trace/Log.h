@@ -6,6 +6,7 @@
 namespace engine {
 
 /// The engine log: standard error, the trace ({"kind":"log"}), and a short memory for tests.
+/// Lines, the memory and the error count are those of the run bound to the calling thread.
 /// Any thread.
 class Log {
  public:
@@ -20,7 +21,7 @@ class Log {
   static void ClearRecent();
   /// True when some recent line contains `fragment`.
   static bool Contains(std::string_view fragment);
-  /// Errors logged since the process started, and the first of them.
+  /// Errors logged in the run so far, and the first of them.
   static long errorCount();
   static std::string firstError();
 };

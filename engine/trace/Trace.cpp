@@ -45,8 +45,6 @@ Trace& RunContext::trace() {
   return *t;
 }
 
-Trace& Trace::Global() { return RunContext::Current().trace(); }
-
 bool Trace::Open(const std::string& path) {
   Close();
   writeError_ = 0;

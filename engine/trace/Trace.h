@@ -44,8 +44,6 @@ class TraceRecord {
 /// lock, and they allocate nothing once its line buffer has grown.
 class Trace {
  public:
-  static Trace& Global();
-
   /// Writes to a file ("-" = standard output), replacing what it held, and makes the calling
   /// thread the owner. Returns false when it cannot be opened. A pipe or terminal gets each
   /// record as it is made, so that a reader watching a live run (or one killed mid-run) sees

@@ -39,7 +39,7 @@ size_t Button::subscriberCount() const {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clickCount_;
-  Trace::Global().Record("click").Str("button", gameObject()->name());
+  world()->run().trace().Record("click").Str("button", gameObject()->name());
   if (!sound.empty()) {
     if (auto* audio = world() ? world()->GetService<AudioServer>() : nullptr) audio->Play(sound);
   }

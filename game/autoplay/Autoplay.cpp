@@ -174,7 +174,7 @@ bool Autoplay::ClickPanel(int64_t frame, std::vector<engine::PointerEvent>& out)
 }
 
 void Autoplay::Poll(int64_t frame, std::vector<engine::PointerEvent>& out) {
-  if (engine::AdNetwork::Instance().CoversScreen()) {
+  if (world_.run().ads().CoversScreen()) {
     covered_ = true;
     return;
   }

@@ -27,7 +27,7 @@ void Bone::OnThrow(Player* player, const engine::Vec3& pos) {
   }
   angleSpeed = 1.0f;
   if (rigidBody.get()) {
-    engine::Random& random = engine::Random::Global();
+    engine::Random& random = world()->run().random();
     const float i = static_cast<float>(random.Range(-500, 500));
     const float j = static_cast<float>(random.Range(-500, 500));
     const float k = static_cast<float>(random.Range(-500, 500));
@@ -72,7 +72,7 @@ void Bone::OnHitObstacle(engine::Transform* trans) {
   GameSound::Play(this, GameSound::kBounce);
   engine::Transform* t = transform();
   engine::Vec3 euler = t->eulerAngles();
-  euler.y = trans->eulerAngles().y + engine::Random::Global().Range(-randomAngle, randomAngle);
+  euler.y = trans->eulerAngles().y + world()->run().random().Range(-randomAngle, randomAngle);
   t->SetEulerAngles(euler);
   if (Player* old = holdPlayer.get()) old->SetFollowMark(false);
   GameController* c = gameController.get();

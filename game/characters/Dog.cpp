@@ -24,7 +24,7 @@ void Dog::Init() {
 void Dog::TraceChase() const {
   const engine::NavMeshAgent* a = agent.get();
   const Player* p = chaseUnit.get();
-  auto record = engine::Trace::Global().Record("dog");
+  auto record = world()->run().trace().Record("dog");
   record.Num("speed", a ? a->speed : 0.0);
   if (p) {
     record.Str("target", p->gameObject()->name());
@@ -107,7 +107,7 @@ void Dog::OnCollisionEnter(const engine::Collision& c) {
   Player* p = other->gameObject()->GetComponentInParent<Player>();
   if (!p) return;
   if (p->isBoneHolder && !p->isDead()) {
-    engine::Trace::Global().Record("catch").Str("player", p->gameObject()->name());
+    world()->run().trace().Record("catch").Str("player", p->gameObject()->name());
     GameSound::Play(this, GameSound::kCatch);
     StopDogMove();
     p->OnColliderDog();

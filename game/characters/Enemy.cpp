@@ -14,7 +14,7 @@ void Enemy::SetIsObstacle(bool on) {
 
 void Enemy::OnGameStart(EventArgs& evt) {
   Unit::OnGameStart(evt);
-  const int degrees = engine::Random::Global().Range(0, 360);
+  const int degrees = world()->run().random().Range(0, 360);
   transform()->Rotate({0, static_cast<float>(degrees), 0});
   SetTrigger(AniName::run);
 }

@@ -97,7 +97,9 @@ void Player::OnGameStart(EventArgs& evt) {
 }
 
 void Player::OnStateChanged(UnitState from, UnitState to) {
-  engine::Trace::Global()
+  world()
+      ->run()
+      .trace()
       .Record("state")
       .Str("player", gameObject()->name())
       .Str("from", UnitStateName(from))
@@ -244,7 +246,7 @@ void Player::CheckWithPlayer() {
   if (!physics->Raycast(t->position(), t->forward(), 4.0f, charactorMask_, hit)) return;
   if (!canRotate) return;
   engine::Vec3 euler = t->eulerAngles();
-  const int r = engine::Random::Global().Range(0, 10);
+  const int r = world()->run().random().Range(0, 10);
   // The negated sum, not y - 10: the left turn goes to the mirrored heading.
   const float heading = r > 4 ? euler.y + 10.0f : -(euler.y + 10.0f);
   if (engine::TweenManager* tweens = Tweens(this)) {
@@ -305,7 +307,7 @@ void Player::OnHitDog() {
 void Player::CheckAIMove() {
   if (unitState != UnitState::Run) return;
   const auto& row = moveDelayList[static_cast<size_t>(aiLevel)];
-  const float wait = engine::Random::Global().Range(row[0], row[1]);
+  const float wait = world()->run().random().Range(row[0], row[1]);
   BehaviourExtensions::Cancel(this, delayRatateAngle);
   delayRatateAngle = BehaviourExtensions::Delay(this, wait, [this] { DoRotateAngle(); });
 }
@@ -323,7 +325,7 @@ void Player::DoRotateAngle() {
   } else if (isFarDog) {
     if (GameController* c = controller.get()) base = c->GetAngleByPlayerWithDog(this)[0];
   }
-  const int r = engine::Random::Global().Range(1, 180);
+  const int r = world()->run().random().Range(1, 180);
   const float target = base - static_cast<float>(r);
   engine::Transform* t = body();
   engine::Vec3 euler = t->eulerAngles();

@@ -55,7 +55,7 @@ void Player::SetBoneOwner(bool isOwner, bool isAni) {
 
 void Player::OnPicked(bool isAni) {
   SetBoneOwner(true, isAni);
-  engine::Trace::Global().Record("pick").Str("player", gameObject()->name());
+  world()->run().trace().Record("pick").Str("player", gameObject()->name());
   GameSound::Play(this, GameSound::kPick);
   GameController* c = controller.get();
   if (isDead()) {
@@ -133,7 +133,7 @@ void Player::OnStopMove() {
 
 void Player::StartAIThrow() {
   const auto& row = delayList[static_cast<size_t>(aiLevel)];
-  const float wait = engine::Random::Global().Range(row[0], row[1]);
+  const float wait = world()->run().random().Range(row[0], row[1]);
   BehaviourExtensions::Cancel(this, delayThrow);
   delayThrow = BehaviourExtensions::Delay(this, wait - 0.2f, [this] { RandomTarget(); });
 }
@@ -141,7 +141,7 @@ void Player::StartAIThrow() {
 void Player::RandomTarget() {
   GameController* c = controller.get();
   if (!isStart || !canThrow() || !c) return;
-  const int n = engine::Random::Global().Range(1, 101);
+  const int n = world()->run().random().Range(1, 101);
   const auto& w = randomList[static_cast<size_t>(aiLevel)];
   Player* target = nullptr;
   if (n <= w[0]) {
@@ -184,7 +184,9 @@ void Player::ToThrowBone() {
   engine::GameObject* hand = boneTrans.get();
   const engine::Vec3 from = hand ? hand->transform()->position() : body()->position();
   if (GameController* c = controller.get(); c && target) {
-    engine::Trace::Global()
+    world()
+        ->run()
+        .trace()
         .Record("throw")
         .Str("from", gameObject()->name())
         .Str("to", target->gameObject()->name());

@@ -16,7 +16,7 @@ void Unit::Start() {
   Charactor::Start();
   // Figures built from one template must not run their loops in step.
   if (engine::Animator* a = animator.get()) {
-    a->SetFloat("offset", engine::Random::Global().Range(0.0f, 0.5f));
+    a->SetFloat("offset", world()->run().random().Range(0.0f, 0.5f));
   }
 }
 

@@ -17,15 +17,14 @@ bool EventDispatcher::HasListener(const std::string& eventType) const {
 }
 
 void EventDispatcher::DispatchEvent(const std::string& eventType, std::vector<EventValue> args) {
-  engine::Trace& trace = engine::Trace::Global();
-  if (trace.enabled()) {
+  if (trace && trace->enabled()) {
     std::string json = "[";
     for (size_t i = 0; i < args.size(); ++i) {
       if (i) json += ',';
       args[i].AppendJson(json);
     }
     json += ']';
-    trace.Record("event").Str("name", eventType).Raw("args", json);
+    trace->Record("event").Str("name", eventType).Raw("args", json);
   }
   auto it = dic.find(eventType);
   if (it == dic.end()) return;

@@ -5,7 +5,8 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameEvent.h"
 
-/// The process-wide event bus that components use. Main thread only.
+/// The event bus that components use: that of the run bound to the calling thread, so each
+/// run has its own. Main thread only.
 class EventUtil {
  public:
   static EventDispatcher& dispatcher();

@@ -28,7 +28,7 @@ void Game::Init() {
   int maxLevel = MainClient::ins()->maxLevel;
   if (level > maxLevel) {
     // Beyond the last template a random one replays; the draw excludes the last template.
-    curLevel = maxLevel <= 1 ? 1 : engine::Random::Global().Range(1, maxLevel);
+    curLevel = maxLevel <= 1 ? 1 : world->run().random().Range(1, maxLevel);
   } else {
     curLevel = level;
   }
@@ -86,7 +86,12 @@ void Game::InitGame() {
       engine::Log::Warn(line);
     }
   }
-  engine::Trace::Global().Record("level").Int("level", level).Int("template", curLevel);
+  engine::World::current()
+      ->run()
+      .trace()
+      .Record("level")
+      .Int("level", level)
+      .Int("template", curLevel);
 }
 
 void Game::NextGame() {

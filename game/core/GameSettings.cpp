@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioServer.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/World.h"
 #include "game/core/MainClient.h"
 
@@ -15,7 +16,7 @@ std::string Prefix() {
 }
 
 void Store(const std::string& key, int value, int stored) {
-  if (value != stored) engine::Prefs::Instance().SetInt(key, value);
+  if (value != stored) engine::RunContext::Current().prefs().SetInt(key, value);
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ std::string MuteKey() { return Prefix() + "_MUTE"; }
 std::string VibrateKey() { return Prefix() + "_VIBRATE"; }
 
 Values Load() {
-  const engine::PrefStore& store = engine::Prefs::Instance();
+  const engine::PrefStore& store = engine::RunContext::Current().prefs();
   Values v;
   v.soundVolume = std::clamp(store.GetInt(SoundVolumeKey(), v.soundVolume), 0, 100);
   v.musicVolume = std::clamp(store.GetInt(MusicVolumeKey(), v.musicVolume), 0, 100);

@@ -1,9 +1,8 @@
 #include "game/core/ResultTally.h"
 
-ResultTally& ResultTally::Global() {
-  static ResultTally tally;
-  return tally;
-}
+#include "engine/run/RunContext.h"
+
+ResultTally& ResultTally::Of(engine::RunContext& run) { return run.Local<ResultTally>(); }
 
 void ResultTally::Record(bool won, int level) {
   (won ? wins : losses) += 1;

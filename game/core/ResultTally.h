@@ -1,7 +1,11 @@
 #pragma once
 
-/// The matches decided since the program started, counted as each is decided: what a run's
-/// closing line says about them.
+namespace engine {
+class RunContext;
+}
+
+/// The matches a run has decided, counted as each is decided: what its closing line says
+/// about them.
 struct ResultTally {
   int wins = 0;
   int losses = 0;
@@ -9,7 +13,7 @@ struct ResultTally {
   int lastLevel = 0;
   bool lastWon = false;
 
-  static ResultTally& Global();
+  static ResultTally& Of(engine::RunContext& run);
   void Record(bool won, int level);
   int played() const { return wins + losses; }
 };

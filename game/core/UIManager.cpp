@@ -6,7 +6,7 @@
 #include "game/core/ResMgr.h"
 
 void UIManager::Init() {
-  canvas = engine::World::current()->Find("Canvas");
+  canvas = world()->Find("Canvas");
   uilist.clear();
 }
 
@@ -14,7 +14,7 @@ void UIManager::openView(const std::string& name) {
   if (auto it = uilist.find(name); it != uilist.end()) {
     if (engine::GameObject* panel = it->second.get()) {
       panel->SetActive(true);
-      engine::Trace::Global().Record("panel").Str("op", "open").Str("path", name);
+      world()->run().trace().Record("panel").Str("op", "open").Str("path", name);
       return;
     }
     uilist.erase(it);  // destroyed by someone else: build it anew
@@ -30,14 +30,14 @@ void UIManager::openView(const std::string& name) {
   engine::GameObject* panel = prefab->Instantiate(*world(), root->transform());
   if (auto* rect = panel->GetComponent<engine::RectTransform>()) rect->SetOffsetMax({0, 0});
   uilist[name] = panel;
-  engine::Trace::Global().Record("panel").Str("op", "open").Str("path", name);
+  world()->run().trace().Record("panel").Str("op", "open").Str("path", name);
 }
 
 void UIManager::closeView(engine::GameObject* view) {
   for (auto it = uilist.begin(); it != uilist.end(); ++it) {
     if (it->second.get() == view && view) {
       world()->Destroy(view);
-      engine::Trace::Global().Record("panel").Str("op", "close").Str("path", it->first);
+      world()->run().trace().Record("panel").Str("op", "close").Str("path", it->first);
       uilist.erase(it);
       return;
     }

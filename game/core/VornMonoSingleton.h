@@ -1,6 +1,7 @@
 #pragma once
 #include <mutex>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -14,26 +15,28 @@ class VornMonoSingleton : public engine::Component, public ISingleton {
  public:
   /// The component, or none once the application has begun to quit.
   static T* ins() {
-    std::lock_guard<std::recursive_mutex> lock(mLock());
-    if (mInstance || mApplicationQuit) return mInstance.get();
+    State& s = Of();
+    std::lock_guard<std::recursive_mutex> lock(s.mLock);
+    if (s.mInstance || s.mApplicationQuit) return s.mInstance.get();
     // A creation hook of the new component may ask for it again (MainClient's reads the stored
     // progress, whose keys carry its project name): it is in the scene by then, so that call
     // gets it as it is, without making or initialising a second one.
-    if (mCreating) return engine::World::current()->FindObjectOfType<T>(true);
-    mCreating = true;
+    if (s.mCreating) return engine::World::current()->FindObjectOfType<T>(true);
+    s.mCreating = true;
     T* made = MonoSingletonCreator::CreateMonoSingleton<T>();
-    mCreating = false;
-    mInstance = made;
+    s.mCreating = false;
+    s.mInstance = made;
     return made;
   }
   /// The component if it has been made, without making it.
   static T* existing() {
-    std::lock_guard<std::recursive_mutex> lock(mLock());
-    return mInstance.get();
+    State& s = Of();
+    std::lock_guard<std::recursive_mutex> lock(s.mLock);
+    return s.mInstance.get();
   }
-  static bool IsApplicationQuit() { return mApplicationQuit; }
-  /// A new run in the same process (tests) starts before any quit.
-  static void ResetApplicationQuit() { mApplicationQuit = false; }
+  static bool IsApplicationQuit() { return Of().mApplicationQuit; }
+  /// A new run on the same run context (tests) starts before any quit.
+  static void ResetApplicationQuit() { Of().mApplicationQuit = false; }
 
   void OnSingletonInit() override {}
 
@@ -44,29 +47,31 @@ class VornMonoSingleton : public engine::Component, public ISingleton {
       return;
     }
     engine::Transform* top = transform()->root();
-    mInstance.reset();
+    Of().mInstance.reset();
     w->DestroyImmediate(top->gameObject());
   }
 
   void OnApplicationQuit() override {
-    mApplicationQuit = true;
-    if (T* instance = mInstance.get()) {
+    State& s = Of();
+    s.mApplicationQuit = true;
+    if (T* instance = s.mInstance.get()) {
       instance->world()->Destroy(instance->gameObject());
-      mInstance.reset();
+      s.mInstance.reset();
     }
   }
 
-  void OnDestroy() override { mInstance.reset(); }
+  void OnDestroy() override { Of().mInstance.reset(); }
 
  protected:
   VornMonoSingleton() = default;
 
  private:
-  static std::recursive_mutex& mLock() {
-    static std::recursive_mutex lock;
-    return lock;
-  }
-  static inline engine::Ref<T> mInstance;
-  static inline bool mApplicationQuit = false;
-  static inline bool mCreating = false;  // under mLock
+  // Once per run: the component of the run bound to the calling thread.
+  struct State {
+    std::recursive_mutex mLock;
+    engine::Ref<T> mInstance;
+    bool mApplicationQuit = false;
+    bool mCreating = false;  // under mLock
+  };
+  static State& Of() { return engine::RunContext::Current().Local<State>(); }
 };

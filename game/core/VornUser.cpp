@@ -1,6 +1,7 @@
 #include "game/core/VornUser.h"
 
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
 #include "game/core/GameSound.h"
@@ -21,7 +22,7 @@ std::string VornUser::LevelKey() { return Prefix() + "_LEVELID"; }
 std::string VornUser::GoldKey() { return Prefix() + "_GOLDNUM"; }
 
 void VornUser::Init() {
-  engine::PrefStore& store = engine::Prefs::Instance();
+  engine::PrefStore& store = world()->run().prefs();
   levelId = store.GetInt(LevelKey(), 1);
   goldCount = store.GetInt(GoldKey(), 0);
   // Levels count from 1; a lower stored number (a hand-edited or wrapped file) would show
@@ -45,7 +46,7 @@ void VornUser::AddGold(int count) {
 
 void VornUser::SaveUser() {
   // The gold a win has paid goes with its level, so that neither reaches the disk alone.
-  engine::PrefStore& store = engine::Prefs::Instance();
+  engine::PrefStore& store = world()->run().prefs();
   engine::PrefBatch batch(store);
   store.SetInt(LevelKey(), levelId);
   FlushGold();
@@ -56,8 +57,8 @@ void VornUser::SaveGold() { goldDirty_ = true; }
 void VornUser::FlushGold() {
   if (!goldDirty_) return;
   goldDirty_ = false;
-  engine::Prefs::Instance().SetInt(GoldKey(), goldCount);
-  engine::Trace::Global().Record("gold").Int("value", goldCount);
+  world()->run().prefs().SetInt(GoldKey(), goldCount);
+  world()->run().trace().Record("gold").Int("value", goldCount);
   GameSound::Play(this, GameSound::kCoins);
 }
 
@@ -72,7 +73,7 @@ void VornUser::OnDestroy() {
 }
 
 void VornUser::ClearUser() {
-  engine::PrefStore& store = engine::Prefs::Instance();
+  engine::PrefStore& store = world()->run().prefs();
   store.DeleteKey(LevelKey());
   store.DeleteKey(GoldKey());
 }

@@ -32,7 +32,7 @@ void Rotate::ReadAngles() {
 void Rotate::Start() {
   ReadAngles();
   if (!isRandom) return;
-  const int r = engine::Random::Global().Range(0, 360);
+  const int r = world()->run().random().Range(0, 360);
   Put(angles_, rotateType, static_cast<float>(r));
   transform()->SetEulerAngles(angles_);
   written_ = transform()->localRotation();

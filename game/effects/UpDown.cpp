@@ -8,7 +8,7 @@
 
 void UpDown::Start() {
   if (isRandom) {
-    BehaviourExtensions::Delay(this, engine::Random::Global().Range(0.0f, 1.0f),
+    BehaviourExtensions::Delay(this, world()->run().random().Range(0.0f, 1.0f),
                                [this] { isUpdate = true; });
   } else {
     isUpdate = true;

@@ -85,7 +85,7 @@ void GameController::TraceCast() const {
     engine::Trace::AppendJsonString(names, playerList[i]->gameObject()->name());
   }
   names += ']';
-  auto record = engine::Trace::Global().Record("cast");
+  auto record = world()->run().trace().Record("cast");
   record.Raw("players", names);
   if (const Player* self = player.get()) {
     record.Str("self", self->gameObject()->name());
@@ -129,7 +129,7 @@ void GameController::RemoveListener() {
 void GameController::RandomBone(bool isAni) {
   if (playerList.empty()) return;
   const int n = static_cast<int>(playerList.size());
-  Player* p = playerList[engine::Random::Global().Range(0, n)].get();
+  Player* p = playerList[world()->run().random().Range(0, n)].get();
   if (!p) return;
   p->SetObstacle(false);
   p->OnPicked(isAni);
@@ -161,7 +161,7 @@ void GameController::Update() {
       const Game* flow = Game::ins();
       engine::Log::Warn("the match on level " + std::to_string(flow->level) + " (" +
                         Game::LevelPath(flow->curLevel) + ", seed " +
-                        std::to_string(engine::Random::Global().seed()) +
+                        std::to_string(world()->run().random().seed()) +
                         ") is still undecided after 5 minutes of game time");
     }
   }
@@ -223,18 +223,18 @@ void GameController::OnUnitDead(Player* p) {
     self->OnFail();
     isEnd = true;
     BehaviourExtensions::CancelAll(this);
-    engine::Trace::Global().Record("result").Bool("win", false);
+    world()->run().trace().Record("result").Bool("win", false);
     GameSound::Play(this, GameSound::kLoss);
-    ResultTally::Global().Record(false, Game::ins()->level);
+    ResultTally::Of(world()->run()).Record(false, Game::ins()->level);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameEnd(); });
   } else if (playerList.size() == 1) {
     isEnd = true;
     if (Dog* d = dog.get()) d->StopDogMove();
     if (self) self->OnWin();
     BehaviourExtensions::CancelAll(this);
-    engine::Trace::Global().Record("result").Bool("win", true);
+    world()->run().trace().Record("result").Bool("win", true);
     GameSound::Play(this, GameSound::kWin);
-    ResultTally::Global().Record(true, Game::ins()->level);
+    ResultTally::Of(world()->run()).Record(true, Game::ins()->level);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
   } else {
     DelayRandomBone(p);

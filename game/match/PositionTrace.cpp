@@ -40,7 +40,9 @@ engine::Vec3 Hips(const Player& p) {
 }
 
 void TracePlayer(const Player& p) {
-  engine::Trace::Global()
+  p.world()
+      ->run()
+      .trace()
       .Record("pos")
       .Str("name", p.gameObject()->name())
       .Raw("body", Triple(p.body()->position()).json())
@@ -52,7 +54,7 @@ void TraceDog(const Dog& d) {
   const engine::NavMeshAgent* agent = d.agent.get();
   const Player* quarry = d.chaseUnit.get();
   std::string_view state = !quarry ? "wait" : agent && agent->isStopped ? "stop" : "chase";
-  auto record = engine::Trace::Global().Record("pos");
+  auto record = d.world()->run().trace().Record("pos");
   record.Str("name", d.gameObject()->name())
       .Raw("body", Triple(d.transform()->position()).json())
       .Str("state", state)
@@ -65,7 +67,7 @@ void TraceDog(const Dog& d) {
 }
 
 void TraceBone(const GameController& c, const Bone& b) {
-  auto record = engine::Trace::Global().Record("pos");
+  auto record = b.world()->run().trace().Record("pos");
   record.Str("name", b.gameObject()->name());
   if (b.gameObject()->activeSelf()) {
     record.Raw("body", Triple(b.transform()->position()).json()).Str("state", "flying");
@@ -94,7 +96,7 @@ void TraceBone(const GameController& c, const Bone& b) {
 }  // namespace
 
 void TracePositions(const GameController& controller) {
-  if (!engine::Trace::Global().enabled()) return;
+  if (!controller.world()->run().trace().enabled()) return;
   for (const auto* list : {&controller.playerList, &controller.deadList}) {
     for (const auto& ref : *list) {
       if (const Player* p = ref.get()) TracePlayer(*p);

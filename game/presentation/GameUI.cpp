@@ -42,14 +42,14 @@ void GameUI::OnDestroy() {
 void GameUI::SetLevelText() {
   if (engine::Text* t = LevelText.get()) {
     t->text = "Level " + std::to_string(Game::ins()->level);
-    engine::Trace::Global().Record("label").Str("name", "LevelText").Str("text", t->text);
+    world()->run().trace().Record("label").Str("name", "LevelText").Str("text", t->text);
   }
 }
 
 void GameUI::SetCountText() {
   if (engine::Text* t = CountText.get()) {
     t->text = "PLAYER : " + std::to_string(count);
-    engine::Trace::Global().Record("label").Str("name", "CountText").Str("text", t->text);
+    world()->run().trace().Record("label").Str("name", "CountText").Str("text", t->text);
   }
 }
 
@@ -113,7 +113,7 @@ void GameUI::OnGameNext(EventArgs&) {
   }
   if (engine::Text* t = CountText.get()) {
     t->text = "PLAYER : 0";
-    engine::Trace::Global().Record("label").Str("name", "CountText").Str("text", t->text);
+    world()->run().trace().Record("label").Str("name", "CountText").Str("text", t->text);
   }
   SetActive(LevelText.get(), true);
   SetActive(startImage.get(), true);

@@ -23,7 +23,7 @@ constexpr float kHeaderY = -147.0f;
 void ShowLevel(engine::Text* label, const char* name) {
   if (!label) return;
   label->text = "Level " + std::to_string(Game::ins()->level);
-  engine::Trace::Global().Record("label").Str("name", name).Str("text", label->text);
+  label->world()->run().trace().Record("label").Str("name", name).Str("text", label->text);
 }
 
 engine::Sequence Begin(engine::TweenManager& tweens, engine::Image* top, engine::Text* level) {

@@ -11,12 +11,13 @@
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/platform/VpnLibraryStandIn.h"
+#include "engine/run/RunContext.h"
 #include "game/services/SdkHelper.h"
 #include "game/services/ShadowsocksApp.h"
 
-void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir,
-                            const engine::WallClock* clock, unsigned long long seed, bool headless,
-                            bool replayable) {
+void InstallDesktopServices(engine::RunContext& run, ServiceSettings settings,
+                            const std::string& dataDir, const engine::WallClock* clock,
+                            unsigned long long seed, bool headless, bool replayable) {
   engine::DesktopAdNetworkConfig ads;
   ads.fill = settings.adFill;
   ads.loadDelay = settings.adLoadDelay;
@@ -28,32 +29,31 @@ void InstallDesktopServices(ServiceSettings settings, const std::string& dataDir
   SdkHelper::ResetRun();
   auto network = std::make_unique<engine::DesktopAdNetwork>(ads, clock);
   network->SetStepped(replayable);
-  engine::AdNetwork::Set(std::move(network));
-  engine::Analytics::Set(std::make_unique<engine::DesktopAnalytics>(dataDir));
-  engine::SocialSdk::Set(std::make_unique<engine::DesktopSocialSdk>());
-  engine::AttributionSdk::Set(std::make_unique<engine::DesktopAttribution>());
-  // Set on every run: the bridge, and the library's stand-in with it, outlive a run.
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed()) {
+  run.SetAds(std::move(network));
+  run.SetAnalytics(std::make_unique<engine::DesktopAnalytics>(dataDir));
+  run.SetSocial(std::make_unique<engine::DesktopSocialSdk>());
+  run.SetAttribution(std::make_unique<engine::DesktopAttribution>());
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android())) {
     vpn->SetDialogConnects(settings.vpnDialogConnects);
     vpn->SetStepped(replayable);
   }
   ServiceSettings::SetCurrent(std::move(settings));
 }
 
-void SettleDesktopServices() {
-  if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&engine::AdNetwork::Instance()))
-    ads->DrainEvents();
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed()) vpn->Drain();
+void SettleDesktopServices(engine::RunContext& run) {
+  if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&run.ads())) ads->DrainEvents();
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android()))
+    vpn->Drain();
 }
 
-void RemoveDesktopServices() {
-  // The library's stand-in outlives the run: nobody settles it any more.
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed())
+void RemoveDesktopServices(engine::RunContext& run) {
+  // Nobody settles the library's stand-in any more.
+  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android()))
     vpn->SetStepped(false);
   ShadowsocksApp::Unbind();
   SdkHelper::ResetRun();
-  engine::AdNetwork::Set(nullptr);
-  engine::Analytics::Set(nullptr);
-  engine::SocialSdk::Set(nullptr);
-  engine::AttributionSdk::Set(nullptr);
+  run.SetAds(nullptr);
+  run.SetAnalytics(nullptr);
+  run.SetSocial(nullptr);
+  run.SetAttribution(nullptr);
 }

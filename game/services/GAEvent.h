@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/Analytics.h"
+#include "engine/run/RunContext.h"
 
 /// An analytics event that can wait until analytics has started.
 class GAEvent {
@@ -18,7 +19,9 @@ class ProgressEvent final : public GAEvent {
   ProgressEvent(engine::ProgressionStatus status, std::string progress, std::optional<int> score)
       : status(status), progress(std::move(progress)), score(score) {}
 
-  void Track() override { engine::Analytics::Instance().ProgressionEvent(status, progress, score); }
+  void Track() override {
+    engine::RunContext::Current().analytics().ProgressionEvent(status, progress, score);
+  }
 
   engine::ProgressionStatus status;
   std::string progress;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -67,11 +68,18 @@ class GameAd::Events final : public engine::AdNetworkListener {
   engine::Ref<GameAd> owner_;
 };
 
+// The run's advertising component: the latest made in the run.
+struct GameAd::Installed {
+  engine::Ref<GameAd> ad;
+};
+
+GameAd* GameAd::ins() { return engine::RunContext::Current().Local<Installed>().ad.get(); }
+
 GameAd::GameAd() = default;
 GameAd::~GameAd() = default;
 
 void GameAd::Awake() {
-  ins_ = this;
+  engine::RunContext::Current().Local<Installed>().ad = this;
   interstitialTime = 0;
   ABlevel = 0;
   ABcooldown = 30;
@@ -81,7 +89,7 @@ void GameAd::Awake() {
   bannerAdUnitId = settings.bannerUnit;
   // The queue the events come through must exist before the first of them.
   Common::Loom::Initialize();
-  network_ = &engine::AdNetwork::Instance();
+  network_ = &world()->run().ads();
   events_ = std::make_unique<Events>(this);
   network_->AddListener(events_.get());
   Advertising::SetCurrent(this);
@@ -115,7 +123,7 @@ void GameAd::HoldTime() {
 
 void GameAd::TraceAd(std::string_view event, AdFormat format, std::string_view placement,
                      const int* code) {
-  engine::TraceRecord r = engine::Trace::Global().Record("ad");
+  engine::TraceRecord r = world()->run().trace().Record("ad");
   r.Str("event", event).Str("format", engine::AdFormatName(format));
   if (!placement.empty()) r.Str("placement", placement);
   if (code) r.Int("code", *code);
@@ -163,8 +171,8 @@ engine::NoAdReason GameAd::ToGAAdError(int code) {
 }
 
 void GameAd::SendFailedShow(engine::AnalyticsAdType type, const std::string& placement, int error) {
-  engine::Analytics::Instance().AdEvent(engine::AnalyticsAdAction::FailedShow, type, "applovin",
-                                        placement, ToGAAdError(error));
+  world()->run().analytics().AdEvent(engine::AnalyticsAdAction::FailedShow, type, "applovin",
+                                     placement, ToGAAdError(error));
 }
 
 void GameAd::LogFailure(const char* text, const AdError& error) {

@@ -27,7 +27,8 @@ class GameAd : public engine::Component, public Advertising {
   ~GameAd() override;
 
   /// The component once the ad SDK has started; none before (and after its world went).
-  static GameAd* ins() { return ins_.get(); }
+  /// The run's advertising component (the run bound to the calling thread), or none.
+  static GameAd* ins();
 
   // Ad units of the publisher's account (settings, not constants of the code).
   std::string interstitialAdUnitId;
@@ -95,7 +96,7 @@ class GameAd : public engine::Component, public Advertising {
   void TraceAd(std::string_view event, engine::AdFormat format, std::string_view placement = {},
                const int* code = nullptr);
 
-  static inline engine::Ref<GameAd> ins_;
+  struct Installed;
   std::unique_ptr<Events> events_;
   engine::AdNetwork* network_ = nullptr;
   int showings_ = 0;  // full-screen adverts asked for or up, not yet closed or failed

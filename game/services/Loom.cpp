@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
@@ -14,14 +15,19 @@
 namespace Common {
 namespace {
 
-// Guards which component is the queue, so that no thread appends to a component that the
-// main thread is taking down. Held only to look the component up and append.
-std::mutex gCurrentLock;
-Loom* gCurrent = nullptr;
-bool gInitialized = false;
-Loom* gMade = nullptr;  // the component Initialize made, disabled or not
-// The thread the queue was first made on: the main thread. Other threads never make it.
-std::thread::id gMainThread;
+// The queue of one run (the run bound to the calling thread).
+struct Queue {
+  // Guards which component is the queue, so that no thread appends to a component that the
+  // main thread is taking down. Held only to look the component up and append.
+  std::mutex currentLock;
+  Loom* current = nullptr;
+  bool initialized = false;
+  Loom* made = nullptr;  // the component Initialize made, disabled or not
+  // The thread the queue was first made on: the main thread. Other threads never make it.
+  std::thread::id mainThread;
+};
+
+Queue& RunQueue() { return engine::RunContext::Current().Local<Queue>(); }
 
 WorkerPool& Workers() {
   static WorkerPool pool(static_cast<size_t>(Loom::maxThreads));
@@ -35,38 +41,41 @@ void Report(const char* where, const char* what) {
 }  // namespace
 
 Loom* Loom::Current() {
+  Queue& q = RunQueue();
   Initialize();
-  std::lock_guard<std::mutex> lock(gCurrentLock);
-  return gCurrent;
+  std::lock_guard<std::mutex> lock(q.currentLock);
+  return q.current;
 }
 
 void Loom::Initialize() {
+  Queue& q = RunQueue();
   engine::World* world = nullptr;
   {
-    std::lock_guard<std::mutex> lock(gCurrentLock);
-    if (gInitialized) return;
+    std::lock_guard<std::mutex> lock(q.currentLock);
+    if (q.initialized) return;
     // Other threads stop here, before they read any scene state.
-    if (gMainThread != std::thread::id() && gMainThread != std::this_thread::get_id()) return;
+    if (q.mainThread != std::thread::id() && q.mainThread != std::this_thread::get_id()) return;
     world = engine::World::current();
     if (!world || world->quitting()) return;
-    gMainThread = std::this_thread::get_id();
-    gInitialized = true;
+    q.mainThread = std::this_thread::get_id();
+    q.initialized = true;
   }
   engine::GameObject* go = world->CreateObject("Loom");
   go->SetPersistent(true);
   Loom* loom = go->AddComponent<Loom>();
   loom->mainThread_ = std::this_thread::get_id();
   loom->clock_.store(world->time().time);
-  std::lock_guard<std::mutex> lock(gCurrentLock);
-  gCurrent = loom;
-  gMade = loom;
+  std::lock_guard<std::mutex> lock(q.currentLock);
+  q.current = loom;
+  q.made = loom;
 }
 
 void Loom::QueueOnMainThread(Action action) {
+  Queue& q = RunQueue();
   bool missing;
   {
-    std::lock_guard<std::mutex> lock(gCurrentLock);
-    missing = gCurrent == nullptr;
+    std::lock_guard<std::mutex> lock(q.currentLock);
+    missing = q.current == nullptr;
   }
   // Creates the queue on the main thread only; from another thread, with no queue, the
   // action is dropped.
@@ -75,8 +84,9 @@ void Loom::QueueOnMainThread(Action action) {
 }
 
 void Loom::QueueOnMainThread(Action action, float time) {
-  std::lock_guard<std::mutex> lock(gCurrentLock);
-  Loom* loom = gCurrent;
+  Queue& q = RunQueue();
+  std::lock_guard<std::mutex> lock(q.currentLock);
+  Loom* loom = q.current;
   if (!loom) return;  // dropped: no queue, or it was disabled
   if (std::fabs(time) > 0.0001f) {
     const double due = loom->Now() + static_cast<double>(time);
@@ -134,19 +144,21 @@ void Loom::Update() {
 }
 
 void Loom::OnDisable() {
-  std::lock_guard<std::mutex> lock(gCurrentLock);
+  Queue& q = RunQueue();
+  std::lock_guard<std::mutex> lock(q.currentLock);
   // Disabled for good: later actions are dropped for the rest of the run.
-  if (gCurrent == this) gCurrent = nullptr;
+  if (q.current == this) q.current = nullptr;
 }
 
 void Loom::OnDestroy() {
-  std::lock_guard<std::mutex> lock(gCurrentLock);
-  if (gCurrent == this) gCurrent = nullptr;
+  Queue& q = RunQueue();
+  std::lock_guard<std::mutex> lock(q.currentLock);
+  if (q.current == this) q.current = nullptr;
   // The queue object survives scene loads, so it goes only with its world: the run is over,
   // and a later run in the same process (tests) may set up its own queue.
-  if (gMade == this) {
-    gMade = nullptr;
-    gInitialized = false;
+  if (q.made == this) {
+    q.made = nullptr;
+    q.initialized = false;
   }
 }
 

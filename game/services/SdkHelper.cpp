@@ -5,6 +5,7 @@
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/Identifier.h"
 #include "engine/platform/SocialSdk.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
@@ -26,35 +27,46 @@ class AdReadyListener final : public engine::AdNetworkListener {
   void OnSdkInitialized() override;
 };
 
-AdReadyListener gAdReady;
-engine::AdNetwork* gAdReadyNetwork = nullptr;
-
 }  // namespace
+
+struct SdkHelper::RunState {
+  std::deque<std::unique_ptr<GAEvent>> queued;
+  bool isInitGA = false;
+  // The ad network's ready event; the network keeps it until the run removes it.
+  AdReadyListener adReady;
+  engine::AdNetwork* adReadyNetwork = nullptr;
+
+  ~RunState() {
+    if (adReadyNetwork) adReadyNetwork->RemoveListener(&adReady);
+  }
+};
+
+SdkHelper::RunState& SdkHelper::Run() { return engine::RunContext::Current().Local<RunState>(); }
+
+bool& SdkHelper::_isInitGA() { return Run().isInitGA; }
 
 void AdReadyListener::OnSdkInitialized() {
   Common::Loom::QueueOnMainThread([] { SdkHelper::OnAdSdkReady(); });
 }
 
-std::deque<std::unique_ptr<GAEvent>>& SdkHelper::QueuedEvents() {
-  static std::deque<std::unique_ptr<GAEvent>> events;
-  return events;
-}
+std::deque<std::unique_ptr<GAEvent>>& SdkHelper::QueuedEvents() { return Run().queued; }
 
 void SdkHelper::ResetRun() {
-  if (gAdReadyNetwork) gAdReadyNetwork->RemoveListener(&gAdReady);
-  gAdReadyNetwork = nullptr;
-  _isInitGA = false;
-  QueuedEvents().clear();
+  RunState& run = Run();
+  if (run.adReadyNetwork) run.adReadyNetwork->RemoveListener(&run.adReady);
+  run.adReadyNetwork = nullptr;
+  run.isInitGA = false;
+  run.queued.clear();
 }
 
 void SdkHelper::Start() {
-  if (_isInitGA) {
+  if (_isInitGA()) {
     // A second copy (the start scene loaded again): the first one serves the run.
     world()->Destroy(gameObject());
     return;
   }
   owner_ = true;
-  engine::Analytics& analytics = engine::Analytics::Instance();
+  engine::Analytics& analytics = world()->run().analytics();
   analytics.UseAppVersionAsBuild();
   if (const engine::Prefab* templ = analyticsTemplate.get()) {
     templ->Instantiate(*world())->SetPersistent(true);
@@ -79,8 +91,8 @@ void SdkHelper::OnDestroy() {
 void SdkHelper::Update() {
   if (!owner_) return;
   // The desktop SDKs do their work here: loads that finish, events they deliver.
-  engine::AdNetwork::Instance().Pump();
-  engine::SocialSdk::Instance().Pump();
+  world()->run().ads().Pump();
+  world()->run().social().Pump();
 }
 
 void SdkHelper::OnTrackingAuthorization(engine::TrackingStatus status) {
@@ -90,15 +102,15 @@ void SdkHelper::OnTrackingAuthorization(engine::TrackingStatus status) {
 }
 
 void SdkHelper::InitGameAnalytics() {
-  if (_isInitGA) return;
-  engine::Analytics::Instance().Initialize();
+  if (_isInitGA()) return;
+  engine::RunContext::Current().analytics().Initialize();
   std::deque<std::unique_ptr<GAEvent>>& queued = QueuedEvents();
   while (!queued.empty()) {
     std::unique_ptr<GAEvent> e = std::move(queued.front());
     queued.pop_front();
     e->Track();
   }
-  _isInitGA = true;
+  _isInitGA() = true;
 
   const ServiceSettings& settings = ServiceSettings::Current();
   if (!settings.problems.empty()) engine::Log::Warn("SDK settings: " + settings.problems);
@@ -117,12 +129,12 @@ void SdkHelper::InitGameAnalytics() {
                       " (services.json in the data directory, or HOTBONE_AD_* variables)");
     return;
   }
-  engine::AdNetwork& ads = engine::AdNetwork::Instance();
-  ads.AddListener(&gAdReady);
-  gAdReadyNetwork = &ads;
+  engine::AdNetwork& ads = engine::RunContext::Current().ads();
+  ads.AddListener(&Run().adReady);
+  Run().adReadyNetwork = &ads;
   ads.SetSdkKey(settings.adSdkKey);
   ads.InitializeSdk();
-  engine::Analytics::Instance().SubscribeAdRevenue(ads);
+  engine::RunContext::Current().analytics().SubscribeAdRevenue(ads);
   engine::Log::Info("SdkHelper: ad SDK initialisation requested (key " +
                     engine::MaskIdentifier(settings.adSdkKey) + ")");
 }
@@ -134,8 +146,8 @@ void SdkHelper::OnAdSdkReady() {
     engine::Log::Info(
         "SdkHelper: attribution off: no app token (services.json, or HOTBONE_ATTRIBUTION_TOKEN)");
   } else {
-    engine::AttributionSdk::Instance().Start(settings.attributionToken,
-                                             engine::AttributionEnvironment::Production);
+    engine::RunContext::Current().attribution().Start(settings.attributionToken,
+                                                      engine::AttributionEnvironment::Production);
   }
   MainClient* root = MainClient::ins();
   if (!root) return;
@@ -144,7 +156,7 @@ void SdkHelper::OnAdSdkReady() {
 }
 
 void SdkHelper::InitFacebook() {
-  engine::SocialSdk& social = engine::SocialSdk::Instance();
+  engine::SocialSdk& social = world()->run().social();
   if (social.IsInitialized()) {
     social.ActivateApp();
     return;
@@ -160,7 +172,7 @@ void SdkHelper::InitFacebook() {
 }
 
 void SdkHelper::InitCallback() {
-  engine::SocialSdk& social = engine::SocialSdk::Instance();
+  engine::SocialSdk& social = world()->run().social();
   if (!social.IsInitialized()) {
     engine::Log::Info("SdkHelper: the social SDK failed to initialise");
     return;
@@ -178,7 +190,7 @@ void SdkHelper::OnHideQuarn(bool isGameShown) {
 void SdkHelper::OnProgressionEvent(engine::ProgressionStatus status,
                                    const std::string& progression01, std::optional<int> score) {
   auto e = std::make_unique<ProgressEvent>(status, progression01, score);
-  if (_isInitGA) {
+  if (_isInitGA()) {
     e->Track();
   } else {
     QueuedEvents().push_back(std::move(e));

@@ -26,10 +26,13 @@ class SdkHelper : public engine::Component, public engine::TrackingAuthorization
   engine::AssetRef<engine::Prefab> analyticsTemplate;
   bool isATTAuthorized = false;
 
+  /// What the start-up keeps for one run (the run bound to the calling thread).
+  struct RunState;
+  static RunState& Run();
   /// Events raised before analytics started, oldest first.
   static std::deque<std::unique_ptr<GAEvent>>& QueuedEvents();
   /// Analytics has started and the ad network's start was asked for; never reset in a run.
-  static inline bool _isInitGA = false;
+  static bool& _isInitGA();
   /// The platform asks the user before tracking (not the desktop, not Android).
   static inline bool platformAsksForTracking = false;
 

@@ -12,6 +12,7 @@
 #include "engine/assets/DidYouMean.h"
 #include "engine/assets/JsonText.h"
 #include "engine/platform/Identifier.h"
+#include "engine/run/RunContext.h"
 
 namespace {
 
@@ -103,10 +104,13 @@ std::string UnknownFields(const nlohmann::json& file, const std::string& path) {
   return problems;
 }
 
-ServiceSettings& Installed() {
-  static ServiceSettings settings = ServiceSettings::Load("");
-  return settings;
-}
+// The settings of a run, read at its start; a run that installed none reads those of no data
+// directory.
+struct RunSettings {
+  ServiceSettings settings = ServiceSettings::Load("");
+};
+
+ServiceSettings& Installed() { return engine::RunContext::Current().Local<RunSettings>().settings; }
 
 }  // namespace
 

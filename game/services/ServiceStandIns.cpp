@@ -9,8 +9,9 @@
 
 void RegisterServiceStandIns() {
   engine::DesktopAndroidBridge::RegisterStandIn(
-      Vibrator::kToolClass,
-      [](engine::DesktopAndroidBridge&) { return std::make_unique<VibratorToolStandIn>(); });
+      Vibrator::kToolClass, [](engine::DesktopAndroidBridge& bridge) {
+        return std::make_unique<VibratorToolStandIn>(bridge);
+      });
   engine::DesktopAndroidBridge::RegisterStandIn(
       engine::VpnLibraryStandIn::kBridgeClass, [](engine::DesktopAndroidBridge& bridge) {
         return std::make_unique<engine::VpnLibraryStandIn>(bridge);

@@ -6,6 +6,7 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/VpnLibraryStandIn.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/trace/Log.h"
 #include "game/services/GameAd.h"
@@ -18,24 +19,29 @@ const engine::AndroidName& JavaClass() {
   return name;
 }
 
-// Made on first use and never destroyed: the references must not be released into a bridge
-// that static destruction has already taken down.
-engine::AndroidRef& JavaInstance() {
-  static auto* ref = new engine::AndroidRef();
-  return *ref;
-}
+engine::AndroidBridge& Bridge() { return engine::RunContext::Current().android(); }
 
-ShadowsocksApp*& Instance() {
-  static ShadowsocksApp* app = nullptr;
-  return app;
+}  // namespace
+
+// What the bridge keeps for one run. A run's own state goes before its services, so the
+// references are released into the bridge that made them.
+struct ShadowsocksApp::RunState {
+  engine::AndroidRef java;
+  std::unique_ptr<ShadowsocksApp> app;
+};
+
+namespace {
+
+engine::AndroidRef& JavaInstance() {
+  return engine::RunContext::Current().Local<ShadowsocksApp::RunState>().java;
 }
 
 }  // namespace
 
 ShadowsocksApp* ShadowsocksApp::instance() {
-  ShadowsocksApp*& app = Instance();
-  if (!app) app = new ShadowsocksApp();
-  return app;
+  std::unique_ptr<ShadowsocksApp>& app = engine::RunContext::Current().Local<RunState>().app;
+  if (!app) app.reset(new ShadowsocksApp());
+  return app.get();
 }
 
 bool ShadowsocksApp::bound() { return !JavaInstance().isNone(); }
@@ -48,8 +54,7 @@ void ShadowsocksApp::init() {
     // the library's thread first calls.
     Common::Loom::Initialize();
     static const engine::AndroidName field("instance");
-    JavaInstance() =
-        engine::AndroidBridge::Instance().GetStaticField(JavaClass(), field).TakeObject();
+    JavaInstance() = Bridge().GetStaticField(JavaClass(), field).TakeObject();
     app->onStateListenerImpl = std::make_shared<OnStateListenerImpl>();
     app->addOnStateListener(app->onStateListenerImpl);
   } catch (const std::exception& e) {
@@ -60,7 +65,7 @@ void ShadowsocksApp::init() {
 
 void ShadowsocksApp::Unbind() {
   JavaInstance().Reset();
-  if (ShadowsocksApp* app = Instance()) {
+  if (ShadowsocksApp* app = engine::RunContext::Current().Local<RunState>().app.get()) {
     app->proxies_.clear();
     app->onStateListenerImpl.reset();
   }
@@ -69,18 +74,18 @@ void ShadowsocksApp::Unbind() {
 void ShadowsocksApp::showToast(const std::string& text) {
   static const engine::AndroidName method("showToast");
   const engine::AndroidValue args[] = {engine::AndroidValue::String(text)};
-  engine::AndroidBridge::Instance().CallStatic(JavaClass(), method, args);
+  Bridge().CallStatic(JavaClass(), method, args);
 }
 
 void ShadowsocksApp::Forward(std::string_view method) {
   if (!bound()) return;
-  engine::AndroidBridge::Instance().Call(JavaInstance().get(), engine::AndroidName(method));
+  Bridge().Call(JavaInstance().get(), engine::AndroidName(method));
 }
 
 void ShadowsocksApp::Register(std::string_view method,
                               std::shared_ptr<engine::AndroidProxy> proxy) {
   if (!bound() || !proxy) return;
-  engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
+  engine::AndroidBridge& bridge = Bridge();
   engine::AndroidRef object = bridge.NewProxy(std::move(proxy));
   const engine::AndroidValue args[] = {engine::AndroidValue::Object(object.get())};
   bridge.Call(JavaInstance().get(), engine::AndroidName(method), args);
@@ -107,14 +112,14 @@ void ShadowsocksApp::startConnectAidl() { Forward("startConnectAidl"); }
 int32_t ShadowsocksApp::getStateValue() {
   if (!bound()) return 0;
   static const engine::AndroidName field("getStateValue");
-  return engine::AndroidBridge::Instance().GetField(JavaInstance().get(), field).value().asInt();
+  return Bridge().GetField(JavaInstance().get(), field).value().asInt();
 }
 
 void ShadowsocksApp::setBandwidthTimeout(int64_t timeout) {
   if (!bound()) return;
   static const engine::AndroidName method("setBandwidthTimeout");
   const engine::AndroidValue args[] = {engine::AndroidValue::Long(timeout)};
-  engine::AndroidBridge::Instance().Call(JavaInstance().get(), method, args);
+  Bridge().Call(JavaInstance().get(), method, args);
 }
 
 void ShadowsocksApp::toggle() { Forward("toggle"); }

@@ -55,6 +55,11 @@ class ShadowsocksApp {
 
  private:
   ShadowsocksApp() = default;
+
+ public:
+  struct RunState;
+
+ private:
   /// Calls `method` on the library's object when bound.
   void Forward(std::string_view method);
   /// Hands `proxy` to the library through `method`, keeping the proxy's object alive.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/platform/AndroidBridge.h"
+#include "engine/run/RunContext.h"
 #include "game/core/GameSettings.h"
 
 namespace {
@@ -28,7 +29,7 @@ void Vibrator::SetVibrator(float Intensity) {
   static const engine::AndroidName toolClass(kToolClass);
   static const engine::AndroidName setVibrator(kSetVibratorMethod);
 
-  engine::AndroidBridge& bridge = engine::AndroidBridge::Instance();
+  engine::AndroidBridge& bridge = engine::RunContext::Current().android();
   engine::AndroidRef tool = bridge.NewObject(toolClass);
   engine::AndroidRef activity = bridge.CurrentActivity();
   const engine::AndroidValue args[] = {

@@ -5,7 +5,8 @@
 
 using engine::AndroidKind;
 
-VibratorToolStandIn::VibratorToolStandIn() : setVibrator_(Vibrator::kSetVibratorMethod) {}
+VibratorToolStandIn::VibratorToolStandIn(engine::AndroidBridge& bridge)
+    : bridge_(bridge), setVibrator_(Vibrator::kSetVibratorMethod) {}
 
 bool VibratorToolStandIn::Construct(engine::AndroidObject, engine::AndroidArgs args) {
   if (!args.empty()) return false;
@@ -28,7 +29,7 @@ std::optional<engine::AndroidResult> VibratorToolStandIn::Call(engine::AndroidOb
     ++requests_;
     last_ = {args[0].asObject(), value};
   }
-  engine::Trace::Global().Record("vibrate").Int("value", value);
+  bridge_.run().trace().Record("vibrate").Int("value", value);
   return engine::AndroidResult();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidStandIn.h"
 
 /// Desktop stand-in of the app's vibration tool: the device's vibrator is the trace, one
@@ -14,7 +15,7 @@ class VibratorToolStandIn final : public engine::AndroidStandIn {
     int64_t value = 0;
   };
 
-  VibratorToolStandIn();
+  explicit VibratorToolStandIn(engine::AndroidBridge& bridge);
 
   bool Construct(engine::AndroidObject self, engine::AndroidArgs args) override;
   std::optional<engine::AndroidResult> Call(engine::AndroidObject self, engine::AndroidName method,
@@ -25,6 +26,7 @@ class VibratorToolStandIn final : public engine::AndroidStandIn {
   Request lastRequest() const;
 
  private:
+  engine::AndroidBridge& bridge_;  // its run's, whose trace it writes
   const engine::AndroidName setVibrator_;
   mutable std::mutex mutex_;
   int toolsMade_ = 0;

@@ -1,4 +1,5 @@
 #include "app/PhoneScreens.h"
+#include "engine/run/RunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,14 @@ class PhoneScreensTest : public ::testing::Test {
     RegisterServiceStandIns();
     auto fresh = std::make_unique<engine::DesktopAndroidBridge>();
     bridge = fresh.get();
-    engine::AndroidBridge::Set(std::move(fresh));
+    engine::RunContext::Current().SetAndroid(std::move(fresh));
     engine::DesktopAdNetworkConfig config;
     config.closeWhenDone = false;
     config.initDelay = 0;
     config.loadDelay = 0;
     auto network = std::make_unique<engine::DesktopAdNetwork>(config, &clock);
     ads = network.get();
-    engine::AdNetwork::Set(std::move(network));
+    engine::RunContext::Current().SetAds(std::move(network));
     engine::EngineConfig engineConfig;
     engineConfig.screenWidth = kWidth;
     engineConfig.screenHeight = kHeight;
@@ -56,8 +57,8 @@ class PhoneScreensTest : public ::testing::Test {
   void TearDown() override {
     render->Detach(eng->world());
     eng.reset();
-    engine::AdNetwork::Set(nullptr);
-    engine::AndroidBridge::Set(nullptr);
+    engine::RunContext::Current().SetAds(nullptr);
+    engine::RunContext::Current().SetAndroid(nullptr);
   }
   engine::VpnLibraryStandIn& Vpn() {
     static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
@@ -92,7 +93,7 @@ TEST_F(PhoneScreensTest, AnAdvertCoversTheGameUntilItsCloseButtonIsPressed) {
   ads->LoadInterstitial("unit");
   ads->Pump();
   ASSERT_TRUE(ads->IsInterstitialReady("unit"));
-  PhoneScreens phone(true);
+  PhoneScreens phone(engine::RunContext::Current(), true);
   ads->ShowInterstitial("unit", "EndAd");
   Frame(phone);
   EXPECT_TRUE(phone.covering());
@@ -115,7 +116,7 @@ TEST_F(PhoneScreensTest, AnAdvertCoversTheGameUntilItsCloseButtonIsPressed) {
 }
 
 TEST_F(PhoneScreensTest, TheVpnDialogWaitsForAnAnswerAndIsNotAskedAgainOnceGranted) {
-  PhoneScreens phone(true);
+  PhoneScreens phone(engine::RunContext::Current(), true);
   static const engine::AndroidName bridgeClass(engine::VpnLibraryStandIn::kBridgeClass);
   static const engine::AndroidName instance("instance");
   static const engine::AndroidName requestDialog("requestDialog");
@@ -149,7 +150,7 @@ TEST_F(PhoneScreensTest, TheVpnDialogWaitsForAnAnswerAndIsNotAskedAgainOnceGrant
 }
 
 TEST_F(PhoneScreensTest, AToastShowsForTwoSeconds) {
-  PhoneScreens phone(true);
+  PhoneScreens phone(engine::RunContext::Current(), true);
   static const engine::AndroidName bridgeClass(engine::VpnLibraryStandIn::kBridgeClass);
   const engine::AndroidValue text[] = {engine::AndroidValue::String("Connected")};
   bridge->CallStatic(bridgeClass, engine::AndroidName("showToast"), text);

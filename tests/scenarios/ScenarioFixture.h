@@ -7,7 +7,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/input/ScriptedPointerSource.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -30,16 +31,16 @@ class Scenario {
     engine::Log::SetQuiet(true);
     engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
     RegisterGameTypes();
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
-    engine::Prefs::Instance().SetInt("GAME_LEVELID", storedLevel);
+    engine::RunContext::Current().SetPrefs(std::make_unique<engine::MemoryPrefStore>());
+    engine::RunContext::Current().prefs().SetInt("GAME_LEVELID", storedLevel);
     EventUtil::Clear();
     for (auto reset : {&MainClient::ResetApplicationQuit, &UIManager::ResetApplicationQuit,
                        &VornUser::ResetApplicationQuit}) {
       reset();
     }
     Game::ins()->Dispose();
-    engine::Trace::Global().Capture();
-    engine::Trace::Global().ClearCaptured();
+    engine::RunContext::Current().trace().Capture();
+    engine::RunContext::Current().trace().ClearCaptured();
     engine::EngineConfig config;
     config.seed = seed;
     engine_ = std::make_unique<engine::Engine>(config);
@@ -51,8 +52,8 @@ class Scenario {
     engine_.reset();
     Game::ins()->Dispose();
     EventUtil::Clear();
-    engine::Trace::Global().Close();
-    engine::Prefs::Set(nullptr);
+    engine::RunContext::Current().trace().Close();
+    engine::RunContext::Current().SetPrefs(nullptr);
     engine::Resources::SetRoot("");
   }
 
@@ -94,7 +95,9 @@ class Scenario {
     return nullptr;
   }
 
-  const std::vector<std::string>& trace() const { return engine::Trace::Global().captured(); }
+  const std::vector<std::string>& trace() const {
+    return engine::RunContext::Current().trace().captured();
+  }
   /// Trace lines of one kind, in order.
   std::vector<std::string> Lines(std::string_view kind) const {
     std::vector<std::string> out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioServer.h"
+#include "engine/run/RunContext.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSettings.h"
@@ -23,7 +24,9 @@ class Settings : public ::testing::Test {
     s.pointer().Down(s.frame() + 1, px).Up(s.frame() + 2, px);
     s.Step(3);
   }
-  int Stored(const std::string& key) { return engine::Prefs::Instance().GetInt(key, -1); }
+  int Stored(const std::string& key) {
+    return engine::RunContext::Current().prefs().GetInt(key, -1);
+  }
 
   Scenario s{1};
   // Screen pixels (1080 x 1920 from the bottom left) of the panels' buttons, laid out for
@@ -72,7 +75,7 @@ TEST_F(Settings, ChoicesAreKeptAppliedAndNoneStartsTheMatch) {
   EXPECT_FALSE(s.controller()->isStart);
 
   // Vibration is off: a wall hit or a throw asks the phone for nothing.
-  engine::Trace::Global().ClearCaptured();
+  engine::RunContext::Current().trace().ClearCaptured();
   Vibrator::SetVibrator();
   EXPECT_TRUE(s.Lines("vibrate").empty());
 
@@ -82,7 +85,7 @@ TEST_F(Settings, ChoicesAreKeptAppliedAndNoneStartsTheMatch) {
 
 TEST_F(Settings, VolumesStopAtTheirEnds) {
   ASSERT_TRUE(s.loaded());
-  engine::Prefs::Instance().SetInt(GameSettings::SoundVolumeKey(), 5);
+  engine::RunContext::Current().prefs().SetInt(GameSettings::SoundVolumeKey(), 5);
   s.Step(2);
   TapOn(kGear, "SettingsButton");
   TapOn(kSoundDown, "SoundDown");

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/run/RunContext.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameSettings.h"
 
@@ -53,8 +54,8 @@ Heard Play(bool muted, const fs::path& file, int frames) {
   EXPECT_TRUE(out.Open(error, true)) << error;
   EXPECT_EQ(out.sampleRate(), kRate);
   // Music off: the effects alone must account for every sound in the file.
-  engine::Prefs::Instance().SetInt(GameSettings::MusicVolumeKey(), 0);
-  engine::Prefs::Instance().SetInt(GameSettings::MuteKey(), muted ? 1 : 0);
+  engine::RunContext::Current().prefs().SetInt(GameSettings::MusicVolumeKey(), 0);
+  engine::RunContext::Current().prefs().SetInt(GameSettings::MuteKey(), muted ? 1 : 0);
   GameSettings::Apply(&s.world());
   engine::AudioServer& audio = s.engine().audio();
   audio.SetFixedFrames(true);
@@ -62,9 +63,9 @@ Heard Play(bool muted, const fs::path& file, int frames) {
   Autoplay autoplay(s.world(), 7);
   s.engine().SetPointerSource(&autoplay);
   h.firstFrame = s.frame() + 1;
-  engine::Trace::Global().ClearCaptured();
+  engine::RunContext::Current().trace().ClearCaptured();
   s.Step(frames);
-  for (const std::string& line : engine::Trace::Global().captured()) {
+  for (const std::string& line : engine::RunContext::Current().trace().captured()) {
     const auto j = nlohmann::json::parse(line);
     if (j["kind"] == "sound") h.sounds.push_back({j["frame"].get<int64_t>(), j["name"]});
   }

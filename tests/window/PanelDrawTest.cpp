@@ -8,10 +8,11 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneDrawing.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "engine/window/SdlWindow.h"
@@ -33,7 +34,7 @@ class PanelDrawTest : public ::testing::Test {
     engine::Log::SetQuiet(true);
     engine::Resources::SetRoot(std::string(HOTBONE_SOURCE_DIR) + "/assets");
     RegisterGameTypes();
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    engine::RunContext::Current().SetPrefs(std::make_unique<engine::MemoryPrefStore>());
     engine::WindowSettings settings;
     settings.width = 270;
     settings.height = 480;
@@ -52,7 +53,7 @@ class PanelDrawTest : public ::testing::Test {
   void TearDown() override {
     if (render_) render_->Detach(engine_->world());
     engine_.reset();
-    engine::Prefs::Set(nullptr);
+    engine::RunContext::Current().SetPrefs(nullptr);
     engine::Resources::SetRoot("");
   }
 

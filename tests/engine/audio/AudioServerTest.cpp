@@ -1,4 +1,5 @@
 #include "engine/audio/AudioServer.h"
+#include "engine/run/RunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct Rig {
 };
 
 TEST(AudioServer, EveryStartIsTracedWithOrWithoutADevice) {
-  engine::Trace::Global().Capture();
+  engine::RunContext::Current().trace().Capture();
   engine::World world;
   engine::AudioServer silent;
   silent.Attach(world);
@@ -54,11 +55,11 @@ TEST(AudioServer, EveryStartIsTracedWithOrWithoutADevice) {
   silent.Play("nothing by that name");
   world.Step();
   silent.Detach(world);
-  const auto& lines = engine::Trace::Global().captured();
+  const auto& lines = engine::RunContext::Current().trace().captured();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find(R"("kind":"sound","name":"beep")"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find(R"("name":"nothing by that name")"), std::string::npos);
-  engine::Trace::Global().Close();
+  engine::RunContext::Current().trace().Close();
 }
 
 TEST(AudioServer, FixedFramesHandOverOneSixtiethEachAndSoundStartsInItsFrame) {

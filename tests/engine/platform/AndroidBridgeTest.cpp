@@ -10,6 +10,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidProxy.h"
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/run/RunContext.h"
 #include "engine/trace/Log.h"
 
 using namespace engine;
@@ -202,7 +203,8 @@ TEST_F(AndroidBridgeTest, ThreadsHoldCallAndReleaseAtOnceAndAMisuseIsLoggedOnce)
   const AndroidName onValue("onValue"), misused("misused");
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
+    threads.emplace_back([&, t, run = &engine::RunContext::Current()] {
+      engine::RunScope bound(*run);  // the thread works for the test's run
       for (int i = 0; i < kCalls; ++i) {
         AndroidRef held = bridge->Hold(refs[t].get());
         const AndroidValue arg[] = {AndroidValue::Int(i)};

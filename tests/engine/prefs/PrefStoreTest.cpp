@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/RunContext.h"
 #include "TempDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -29,7 +30,7 @@ class PrefStoreTest : public ::testing::TestWithParam<StoreKind> {
     Log::ClearRecent();
     store = GetParam().make(dir);
   }
-  void TearDown() override { Trace::Global().Close(); }
+  void TearDown() override { engine::RunContext::Current().trace().Close(); }
   TempDir dir;
   std::unique_ptr<PrefStore> store;
 };
@@ -93,7 +94,7 @@ TEST_P(PrefStoreTest, KeysAreLiteralBytes) {
 // knows what the store holds and what of it is saved.
 TEST_P(PrefStoreTest, WritesDeletesAndSavesAreTraced) {
   store->SetInt("GAME_GOLDNUM", 105);  // before capture: present but not recorded
-  Trace::Global().Capture();
+  engine::RunContext::Current().trace().Capture();
   store->SetInt("GAME_LEVELID", 2);
   store->DeleteKey("GAME_GOLDNUM");
   store->DeleteKey("absent");
@@ -115,7 +116,7 @@ TEST_P(PrefStoreTest, WritesDeletesAndSavesAreTraced) {
       R"("kind":"pref","key":"GAME_GOLDNUM","value":315})",
       R"("kind":"saved"})",
   };
-  const auto& lines = Trace::Global().captured();
+  const auto& lines = engine::RunContext::Current().trace().captured();
   ASSERT_EQ(lines.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i)
     EXPECT_NE(lines[i].find(want[i]), std::string::npos) << i << ": " << lines[i];
@@ -133,18 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsTest, InstanceServesTheInstalledStore) {
-  Prefs::Set(nullptr);
-  Prefs::Instance().SetInt("k", 3);
-  EXPECT_EQ(Prefs::Instance().GetInt("k"), 3);  // the stand-in keeps values between calls
+  engine::RunContext::Current().SetPrefs(nullptr);
+  engine::RunContext::Current().prefs().SetInt("k", 3);
+  EXPECT_EQ(engine::RunContext::Current().prefs().GetInt("k"), 3);  // the stand-in keeps values between calls
 
   auto installed = std::make_unique<MemoryPrefStore>();
   PrefStore* raw = installed.get();
-  Prefs::Set(std::move(installed));
-  EXPECT_EQ(&Prefs::Instance(), raw);
-  EXPECT_FALSE(Prefs::Instance().HasKey("k"));
+  engine::RunContext::Current().SetPrefs(std::move(installed));
+  EXPECT_EQ(&engine::RunContext::Current().prefs(), raw);
+  EXPECT_FALSE(engine::RunContext::Current().prefs().HasKey("k"));
 
-  Prefs::Set(nullptr);
-  EXPECT_FALSE(Prefs::Instance().HasKey("k"));
+  engine::RunContext::Current().SetPrefs(nullptr);
+  EXPECT_FALSE(engine::RunContext::Current().prefs().HasKey("k"));
 }
 
 }  // namespace

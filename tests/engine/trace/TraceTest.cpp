@@ -16,7 +16,7 @@
 using namespace engine;
 
 TEST(Trace, OneJsonObjectPerLineWithFrameTimeAndKind) {
-  Trace& t = Trace::Global();
+  Trace& t = engine::RunContext::Current().trace();
   Time time;
   time.BeginFrame(Time::kHeadlessDelta);
   time.BeginFrame(Time::kHeadlessDelta);
@@ -40,7 +40,7 @@ TEST(Trace, OneJsonObjectPerLineWithFrameTimeAndKind) {
 }
 
 TEST(Trace, ReportsAFailedWriteUntilTheNextOpen) {
-  Trace& t = Trace::Global();
+  Trace& t = engine::RunContext::Current().trace();
   ASSERT_TRUE(t.Open("/dev/full"));
   t.Record("a").Int("n", 1);
   EXPECT_FALSE(t.Close());  // buffered until the close, which is where the device refuses
@@ -65,7 +65,7 @@ TEST(Trace, ReportsAFailedWriteUntilTheNextOpen) {
 // thread may during a match: every line arrives whole and once, each thread's lines keep their
 // order, and the worker's lines carry the owner's frame (the worker never reads the clock).
 TEST(Trace, LinesFromAnotherThreadArriveWholeOnceAndInOrderStampedByTheOwner) {
-  Trace& t = Trace::Global();
+  Trace& t = engine::RunContext::Current().trace();
   Log::SetQuiet(true);
   Time time;
   t.SetTime(&time);

@@ -9,6 +9,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/random/Random.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/Collision.h"
 #include "game/characters/ActionEvent.h"
 #include "game/services/ServiceStandIns.h"
@@ -56,7 +57,7 @@ TEST(PlayerAi, ThrowChoiceFollowsTheWeightsOfItsLevel) {
     thrower->isStart = true;
     thrower->SetBoneOwner(true);
     std::map<Player*, int> counts;
-    engine::Random::Global().Seed(42);
+    engine::RunContext::Current().random().Seed(42);
     for (int i = 0; i < 3000; ++i) {
       thrower->throwPlayer.reset();
       thrower->SetState(UnitState::Run);
@@ -172,7 +173,7 @@ TEST(Bone, HomesLevelOnItsTargetAndBouncesWithinTheWallsSpread) {
   // Deflection: the heading lies within the spread of the wall's heading.
   engine::GameObject* wall = m.world().CreateObject("wall");
   wall->transform()->SetEulerAngles({0, 90, 0});
-  engine::Random::Global().Seed(9);
+  engine::RunContext::Current().random().Seed(9);
   for (int i = 0; i < 200; ++i) {
     m.bone().OnHitObstacle(wall->transform());
     const float yaw = m.bone().transform()->eulerAngles().y;
@@ -326,7 +327,7 @@ TEST(PlayerThrow, TheBoneBackDuringTheThrowClipIsThrownAgain) {
 
 TEST(PlayerFeedback, ThePhoneVibratesOnlyWhileTheMatchIsUndecided) {
   RegisterServiceStandIns();
-  engine::AndroidBridge::Set(std::make_unique<engine::DesktopAndroidBridge>());
+  engine::RunContext::Current().SetAndroid(std::make_unique<engine::DesktopAndroidBridge>());
   struct Case {
     const char* what;
     bool decided;
@@ -338,8 +339,8 @@ TEST(PlayerFeedback, ThePhoneVibratesOnlyWhileTheMatchIsUndecided) {
     Player* self = m.AddPlayer("self", {0, 0, 0}, 0, true);
     Player* ai = m.AddPlayer("ai", {5, 0, 0});
     m.controller().isEnd = c.decided;
-    engine::Trace::Global().Capture();
-    engine::Trace::Global().ClearCaptured();
+    engine::RunContext::Current().trace().Capture();
+    engine::RunContext::Current().trace().ClearCaptured();
     if (std::string(c.what) == "wall") {
       self->OnHitWall(nullptr);
     } else {
@@ -349,11 +350,11 @@ TEST(PlayerFeedback, ThePhoneVibratesOnlyWhileTheMatchIsUndecided) {
       ai->ToThrowBone();  // an AI player left in the match after the user's loss
     }
     int n = 0;
-    for (const auto& l : engine::Trace::Global().captured()) {
+    for (const auto& l : engine::RunContext::Current().trace().captured()) {
       n += l.find("\"kind\":\"vibrate\"") != std::string::npos;
     }
     EXPECT_EQ(n, c.vibrations);
-    engine::Trace::Global().Close();
+    engine::RunContext::Current().trace().Close();
   }
-  engine::AndroidBridge::Set(nullptr);
+  engine::RunContext::Current().SetAndroid(nullptr);
 }

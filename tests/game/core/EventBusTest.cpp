@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Trace.h"
 #include "game/core/EventUtil.h"
@@ -189,15 +190,15 @@ TEST_F(EventBusTest, AnnouncementsAreTracedWithTheirArguments) {
   struct Tagged : engine::Component {};
   Tagged* comp = dog->AddComponent<Tagged>();
   std::vector<Tagged*> list{comp};
-  engine::Trace::Global().Capture();
+  engine::RunContext::Current().trace().Capture();
   EventUtil::DispatchEvent("X",
                            {EventValue(1), EventValue(2.5f), EventValue(true), EventValue("s\"q"),
                             EventValue(engine::Vec2{0, 0}), EventValue(comp), EventValue(&list)});
-  ASSERT_EQ(engine::Trace::Global().captured().size(), 1u);
+  ASSERT_EQ(engine::RunContext::Current().trace().captured().size(), 1u);
   EXPECT_EQ(
-      engine::Trace::Global().captured()[0],
+      engine::RunContext::Current().trace().captured()[0],
       R"({"frame":0,"time":0,"kind":"event","name":"X","args":[1,2.5,true,"s\"q",[0,0],"Dog",["Dog"]]})");
-  engine::Trace::Global().Close();
+  engine::RunContext::Current().trace().Close();
 }
 
 TEST_F(EventBusTest, DestroyedOwnerIsSkippedNotCalled) {

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/run/RunContext.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/random/Random.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
@@ -52,7 +53,7 @@ class LevelFlowTest : public ::testing::Test {
     }
     ::setenv("HOTBONE_ASSETS", dir_.c_str(), 1);
     engine::Resources::SetRoot("");
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    engine::RunContext::Current().SetPrefs(std::make_unique<engine::MemoryPrefStore>());
     EventUtil::Clear();
     for (auto reset : {&MainClient::ResetApplicationQuit, &UIManager::ResetApplicationQuit,
                        &VornUser::ResetApplicationQuit}) {
@@ -71,7 +72,7 @@ class LevelFlowTest : public ::testing::Test {
   // Builds the main scene: canvas first, then the application root, whose creation hook starts
   // everything.
   void Boot(int maxLevel, int storedLevel = 0, const std::string& projectName = "GAME") {
-    if (storedLevel) engine::Prefs::Instance().SetInt(projectName + "_LEVELID", storedLevel);
+    if (storedLevel) engine::RunContext::Current().prefs().SetInt(projectName + "_LEVELID", storedLevel);
     world_ = std::make_unique<engine::World>();
     world_->MakeCurrent();
     world_->CreateObject("Canvas");
@@ -144,7 +145,7 @@ TEST_F(LevelFlowTest, NextGameLeavesOneGameObjectAndAnnouncesAfterTheNewLevelExi
   } watcher;
   EventUtil::AddListener(GameEvent::GAME_NEXT, EventHandler::Of(&watcher, &Watcher::On));
   Game::ins()->OnGameWin();  // raises the stored level
-  EXPECT_EQ(engine::Prefs::Instance().GetInt("GAME_LEVELID", 0), 2);
+  EXPECT_EQ(engine::RunContext::Current().prefs().GetInt("GAME_LEVELID", 0), 2);
   Game::ins()->NextGame();
   EXPECT_TRUE(watcher.levelReady);
   EXPECT_EQ(Game::ins()->curLevel, 2);
@@ -158,7 +159,7 @@ TEST_F(LevelFlowTest, NextGameLeavesOneGameObjectAndAnnouncesAfterTheNewLevelExi
 
 TEST_F(LevelFlowTest, AMissingTemplateFallsBackToTemplateOneWithoutAHalfBuiltLevel) {
   fs::remove(dir_ / "Level" / "Level_3.json");
-  engine::Prefs::Instance().SetInt("GAME_LEVELID", 3);
+  engine::RunContext::Current().prefs().SetInt("GAME_LEVELID", 3);
   engine::Log::ClearRecent();
   Boot(5);
   EXPECT_EQ(Game::ins()->curLevel, 1);
@@ -177,11 +178,11 @@ TEST_F(LevelFlowTest, AMissingTemplateFallsBackToTemplateOneWithoutAHalfBuiltLev
 }
 
 TEST_F(LevelFlowTest, LevelLoadsAndPanelsAreTraced) {
-  engine::Trace::Global().Capture();
+  engine::RunContext::Current().trace().Capture();
   Boot(5);
   world_->Step();
-  auto lines = engine::Trace::Global().captured();
-  engine::Trace::Global().Close();
+  auto lines = engine::RunContext::Current().trace().captured();
+  engine::RunContext::Current().trace().Close();
   auto has = [&](const std::string& fragment) {
     for (const auto& l : lines) {
       if (l.find(fragment) != std::string::npos) return true;
@@ -200,8 +201,8 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
   user->AddGold(105);
   user->goldCount += 210;
   user->SaveGold();
-  auto& store = engine::Prefs::Instance();
-  engine::Trace& trace = engine::Trace::Global();
+  auto& store = engine::RunContext::Current().prefs();
+  engine::Trace& trace = engine::RunContext::Current().trace();
   // Gold goes to the store once, at the end of the frame, however often it changed in it.
   EXPECT_EQ(store.GetInt("GAME_GOLDNUM", -1), -1);
   trace.Capture();
@@ -242,7 +243,7 @@ TEST_F(LevelFlowTest, ProgressPersistsUnderTheProjectKeys) {
 TEST_F(LevelFlowTest, LevelsBelowOneReadAsOneAndValuesHoldAtTheLimit) {
   Boot(5);
   VornUser* user = VornUser::ins();
-  auto& store = engine::Prefs::Instance();
+  auto& store = engine::RunContext::Current().prefs();
   struct Stored {
     int level;
     int reads;
@@ -319,7 +320,7 @@ TEST_F(LevelFlowTest, OpeningAPanelClearsItsUpperRightOffsetAndKeepsTheLowerLeft
 }
 
 TEST_F(LevelFlowTest, AProjectNameOtherThanTheDefaultKeysTheProgressFromBoot) {
-  auto& store = engine::Prefs::Instance();
+  auto& store = engine::RunContext::Current().prefs();
   store.SetInt("GAME_LEVELID", 5);
   store.SetInt("OTHER_GOLDNUM", 40);
   Boot(5, 3, "OTHER");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/run/RunContext.h"
 #include "game/core/VornMonoSingleton.h"
 #include "game/core/VornSingleton.h"
 
@@ -71,7 +72,11 @@ TEST(VornSingleton, CreatedOnceOnFirstAccessAndRecreatedAfterDispose) {
 TEST(VornSingleton, ConcurrentFirstAccessesShareOneInstance) {
   Counter* seen[8] = {};
   std::vector<std::thread> threads;
-  for (auto& s : seen) threads.emplace_back([&s] { s = Counter::ins(); });
+  for (auto& s : seen)
+    threads.emplace_back([&s, run = &engine::RunContext::Current()] {
+      engine::RunScope bound(*run);
+      s = Counter::ins();
+    });
   for (auto& t : threads) t.join();
   for (auto* s : seen) EXPECT_EQ(s, seen[0]);
   EXPECT_EQ(seen[0]->inits, 1);

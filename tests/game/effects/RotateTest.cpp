@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
+#include "engine/run/RunContext.h"
 #include "game/effects/Rotate.h"
 #include "tests/game/effects/EffectsFixture.h"
 
@@ -75,7 +76,7 @@ TEST(Rotate, RandomStartSetsTheSpunAnglesToOneWholeNumberAndKeepsTheOthers) {
       r->rotateType = c.type;
       r->isRandom = true;
       r->isRotate = false;  // look at the start alone
-      engine::Random::Global().Seed(seed);
+      engine::RunContext::Current().random().Seed(seed);
       const float drawn = static_cast<float>(engine::Random(seed).Range(0, 360));
       f.Step();
       const engine::Vec3 want{c.x ? drawn : start.x, c.y ? drawn : start.y, c.z ? drawn : start.z};

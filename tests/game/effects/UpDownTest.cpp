@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/random/Random.h"
+#include "engine/run/RunContext.h"
 #include "game/effects/UpDown.h"
 #include "tests/game/effects/EffectsFixture.h"
 
@@ -85,7 +86,7 @@ TEST(UpDown, RandomStartWaitsTheDrawnDelayBeforeBobbing) {
     engine::GameObject* balloon = f.Make("balloon");
     UpDown* u = balloon->AddComponent<UpDown>();
     u->isRandom = true;
-    engine::Random::Global().Seed(seed);
+    engine::RunContext::Current().random().Seed(seed);
     const float delay = engine::Random(seed).Range(0.0f, 1.0f);
     f.Step();
     EXPECT_FALSE(u->isUpdate);

@@ -6,6 +6,7 @@
 
 #include "MatchFixture.h"
 #include "engine/random/Random.h"
+#include "engine/run/RunContext.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(LongMatch, AnUndecidedMatchPastFiveMinutesIsToldOfOnce) {
     MatchFixture match;
     match.AddPlayer("Me", {0, 0, 0}, 0, true);
     match.AddPlayer("AI", {3, 0, 0});
-    engine::Random::Global().Seed(77);
+    engine::RunContext::Current().random().Seed(77);
     match.world().Step();  // the controller's first frame, which begins it waiting
     match.controller().isStart = c.started;
     match.controller().isEnd = c.decided;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/run/RunContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventArgs.h"
@@ -73,8 +74,8 @@ engine::GameObject* Child(engine::GameObject* parent, const char* name) {
   return t ? t->gameObject() : nullptr;
 }
 
-int StoredGold() { return engine::Prefs::Instance().GetInt("GAME_GOLDNUM", 0); }
-int StoredLevel() { return engine::Prefs::Instance().GetInt("GAME_LEVELID", 1); }
+int StoredGold() { return engine::RunContext::Current().prefs().GetInt("GAME_GOLDNUM", 0); }
+int StoredLevel() { return engine::RunContext::Current().prefs().GetInt("GAME_LEVELID", 1); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/run/RunContext.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
 #include "game/services/Loom.h"
@@ -156,7 +157,8 @@ TEST_F(LoomTest, EightProducerThreadsHandOverEveryActionExactlyOnce) {
   std::atomic<bool> go{false};
   std::vector<std::thread> producers;
   for (int t = 0; t < kThreads; ++t) {
-    producers.emplace_back([&, t] {
+    producers.emplace_back([&, t, run = &engine::RunContext::Current()] {
+      engine::RunScope bound(*run);  // the thread works for the test's run
       while (!go.load()) std::this_thread::yield();
       for (int i = 0; i < kEach; ++i) {
         if (i % 7 == 0) {
@@ -214,7 +216,8 @@ TEST_F(LoomTest, ActionsQueuedWhileTheGameGoesRunOnceInOrderOrAreLetGoNeverLater
   std::vector<std::vector<int>> ran(kThreads);
   std::vector<std::thread> producers;
   for (int t = 0; t < kThreads; ++t) {
-    producers.emplace_back([&, t] {
+    producers.emplace_back([&, t, run = &engine::RunContext::Current()] {
+      engine::RunScope bound(*run);  // the thread works for the test's run
       for (int i = 0; !stop.load(); ++i) {
         auto action = [&, t, i, token = std::make_shared<Token>(&alive)] {
           if (std::this_thread::get_id() != mainId) ++offMain;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/PauseSwitch.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/MainClient.h"
 #include "game/services/GameAd.h"
@@ -83,7 +84,7 @@ TEST_F(SdkHelperTest, StartUpOrderWithAQueuedProgressionEvent) {
                                       {ProgressionStatus::Complete, "3", 5},
                                       {ProgressionStatus::Fail, "3", 0}}));
   // The identifiers never reach the trace whole.
-  for (const std::string& line : engine::Trace::Global().captured()) {
+  for (const std::string& line : engine::RunContext::Current().trace().captured()) {
     EXPECT_EQ(line.find(key), std::string::npos) << line;
     EXPECT_EQ(line.find("abc123def456"), std::string::npos) << line;
   }

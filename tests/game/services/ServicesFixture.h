@@ -18,7 +18,8 @@
 #include "engine/platform/SocialSdk.h"
 #include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/prefs/MemoryPrefStore.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"
@@ -54,29 +55,29 @@ class ServicesFixture : public ::testing::Test {
     engine::Log::ClearRecent();
     RegisterGameTypes();
     EventUtil::Clear();
-    engine::Prefs::Set(std::make_unique<engine::MemoryPrefStore>());
+    engine::RunContext::Current().SetPrefs(std::make_unique<engine::MemoryPrefStore>());
     auto fresh = std::make_unique<engine::DesktopAndroidBridge>();
     bridge = fresh.get();
-    engine::AndroidBridge::Set(std::move(fresh));
+    engine::RunContext::Current().SetAndroid(std::move(fresh));
     auto ads = std::make_unique<engine::ScriptedAdNetwork>(&journal);
     network = ads.get();
-    engine::AdNetwork::Set(std::move(ads));
+    engine::RunContext::Current().SetAds(std::move(ads));
     auto recorder = std::make_unique<engine::RecordingAnalytics>(&journal);
     analytics = recorder.get();
-    engine::Analytics::Set(std::move(recorder));
+    engine::RunContext::Current().SetAnalytics(std::move(recorder));
     auto socialSdk = std::make_unique<engine::DesktopSocialSdk>(&journal);
     social = socialSdk.get();
-    engine::SocialSdk::Set(std::move(socialSdk));
+    engine::RunContext::Current().SetSocial(std::move(socialSdk));
     auto attributionSdk = std::make_unique<engine::DesktopAttribution>(&journal);
     attribution = attributionSdk.get();
-    engine::AttributionSdk::Set(std::move(attributionSdk));
+    engine::RunContext::Current().SetAttribution(std::move(attributionSdk));
     ServiceSettings::SetCurrent(Configured());
     SdkHelper::ResetRun();
     clock.Set(1000.0);
     eng = std::make_unique<engine::Engine>();
     eng->world().SetWallClock(&clock);
-    engine::Trace::Global().Capture();
-    engine::Trace::Global().ClearCaptured();
+    engine::RunContext::Current().trace().Capture();
+    engine::RunContext::Current().trace().ClearCaptured();
   }
 
   void TearDown() override {
@@ -84,18 +85,18 @@ class ServicesFixture : public ::testing::Test {
     network->DrainEvents();
     if (bridge) vpn()->Drain();
     eng.reset();
-    engine::Trace::Global().Close();
+    engine::RunContext::Current().trace().Close();
     ShadowsocksApp::Unbind();
     SdkHelper::ResetRun();
     Advertising::SetCurrent(nullptr);
-    engine::AdNetwork::Set(nullptr);
-    engine::Analytics::Set(nullptr);
-    engine::SocialSdk::Set(nullptr);
-    engine::AttributionSdk::Set(nullptr);
-    engine::AndroidBridge::Set(nullptr);
+    engine::RunContext::Current().SetAds(nullptr);
+    engine::RunContext::Current().SetAnalytics(nullptr);
+    engine::RunContext::Current().SetSocial(nullptr);
+    engine::RunContext::Current().SetAttribution(nullptr);
+    engine::RunContext::Current().SetAndroid(nullptr);
     ServiceSettings::SetCurrent(ServiceSettings{});
     EventUtil::Clear();
-    engine::Prefs::Set(nullptr);
+    engine::RunContext::Current().SetPrefs(nullptr);
   }
 
   engine::World& world() { return eng->world(); }
@@ -109,7 +110,7 @@ class ServicesFixture : public ::testing::Test {
   /// Trace lines of one kind.
   std::vector<std::string> Traced(const std::string& kind) const {
     std::vector<std::string> out;
-    for (const std::string& l : engine::Trace::Global().captured()) {
+    for (const std::string& l : engine::RunContext::Current().trace().captured()) {
       if (l.find("\"kind\":\"" + kind + "\"") != std::string::npos) out.push_back(l);
     }
     return out;

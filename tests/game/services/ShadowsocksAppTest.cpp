@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/run/RunContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/services/Demo.h"
@@ -60,7 +61,7 @@ TEST_F(ShadowsocksAppTest, WithoutTheLibraryEveryCallIsHarmlessAndTheDialogOnlyL
   // No library class at all: the bridge says so once; toasts do nothing.
   ShadowsocksApp::Unbind();
   engine::DesktopAndroidBridge::RegisterStandIn(engine::VpnLibraryStandIn::kBridgeClass, {});
-  engine::AndroidBridge::Set(std::make_unique<engine::DesktopAndroidBridge>());
+  engine::RunContext::Current().SetAndroid(std::make_unique<engine::DesktopAndroidBridge>());
   bridge = nullptr;
   ShadowsocksApp::init();
   ShadowsocksApp::showToast("hello");
@@ -146,7 +147,8 @@ TEST_F(ShadowsocksAppTest, ReportsWhileTheGameGoesBecomeToastsInOrderAndNoneAfte
   Frame();
   std::atomic<bool> stop{false};
   std::atomic<int> reported{0};
-  std::thread library([&] {
+  std::thread library([&, run = &engine::RunContext::Current()] {
+    engine::RunScope bound(*run);  // the thread works for the test's run
     // States 2 and up, past "connected"'s reload: what matters here is the hand-over.
     for (int state = 5; !stop.load(); ++state) {
       vpn()->ReportState(state);

@@ -8,6 +8,7 @@
 
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/run/RunContext.h"
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
@@ -28,21 +29,23 @@ class VibratorTest : public ::testing::Test {
     RegisterGameTypes();  // the start-up path registers the tool's stand-in
     auto fresh = std::make_unique<DesktopAndroidBridge>();
     bridge = fresh.get();
-    AndroidBridge::Set(std::move(fresh));
+    engine::RunContext::Current().SetAndroid(std::move(fresh));
     time.BeginFrame(Time::kHeadlessDelta);
-    Trace::Global().SetTime(&time);
-    Trace::Global().Capture();
+    engine::RunContext::Current().trace().SetTime(&time);
+    engine::RunContext::Current().trace().Capture();
   }
   void TearDown() override {
-    Trace::Global().Close();
-    Trace::Global().SetTime(nullptr);
-    AndroidBridge::Set(nullptr);
+    engine::RunContext::Current().trace().Close();
+    engine::RunContext::Current().trace().SetTime(nullptr);
+    engine::RunContext::Current().SetAndroid(nullptr);
     RegisterServiceStandIns();  // undoes a test's removal of the tool
   }
   VibratorToolStandIn* tool() {
     return static_cast<VibratorToolStandIn*>(bridge->StandIn(AndroidName(Vibrator::kToolClass)));
   }
-  const std::vector<std::string>& lines() { return Trace::Global().captured(); }
+  const std::vector<std::string>& lines() {
+    return engine::RunContext::Current().trace().captured();
+  }
   static std::string VibrateLine(int64_t frame, const char* time, int64_t value) {
     return "{\"frame\":" + std::to_string(frame) + ",\"time\":" + time +
            ",\"kind\":\"vibrate\",\"value\":" + std::to_string(value) + "}";
@@ -71,7 +74,7 @@ TEST_F(VibratorTest, TheToolGetsTheIntensityTimesTenTruncatedTowardZero) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.intensity);
-    Trace::Global().ClearCaptured();
+    engine::RunContext::Current().trace().ClearCaptured();
     Vibrator::SetVibrator(c.intensity);
     ASSERT_NE(tool(), nullptr);
     EXPECT_EQ(tool()->lastRequest().value, c.sent);
@@ -101,7 +104,7 @@ TEST_F(VibratorTest, AMissingToolIsLoggedOnceAndNothingVibrates) {
   DesktopAndroidBridge::RegisterStandIn(Vibrator::kToolClass, nullptr);
   auto without = std::make_unique<DesktopAndroidBridge>();
   DesktopAndroidBridge& b = *without;
-  AndroidBridge::Set(std::move(without));
+  engine::RunContext::Current().SetAndroid(std::move(without));
   Log::ClearRecent();
   for (int i = 0; i < 3; ++i) Vibrator::SetVibrator();
   ASSERT_EQ(Log::Recent().size(), 1u);
@@ -117,8 +120,8 @@ TEST_F(VibratorTest, RepeatedCallsAllocateNothing) {
   for (bool missing : {false, true}) {
     SCOPED_TRACE(missing ? "tool missing" : "tool present");
     if (missing) DesktopAndroidBridge::RegisterStandIn(Vibrator::kToolClass, nullptr);
-    AndroidBridge::Set(std::make_unique<DesktopAndroidBridge>());
-    ASSERT_TRUE(Trace::Global().Open("/dev/null"));
+    engine::RunContext::Current().SetAndroid(std::make_unique<DesktopAndroidBridge>());
+    ASSERT_TRUE(engine::RunContext::Current().trace().Open("/dev/null"));
     Vibrator::SetVibrator();  // interns the names, makes the stand-ins and the activity
     const long before = hbtest::AllocationCount();
     for (int i = 0; i < 200; ++i) Vibrator::SetVibrator(static_cast<float>(i % 7) * 0.5f);
