@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/run/RunBound.h"
 #include <string_view>
+#include "engine/run/RunBound.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/RunContext.h"
 #include "TempDir.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/trace/Log.h"
 #include "engine/trace/Trace.h"
 
@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrefsTest, InstanceServesTheInstalledStore) {
   engine::RunContext::Current().SetPrefs(nullptr);
   engine::RunContext::Current().prefs().SetInt("k", 3);
-  EXPECT_EQ(engine::RunContext::Current().prefs().GetInt("k"), 3);  // the stand-in keeps values between calls
+  EXPECT_EQ(engine::RunContext::Current().prefs().GetInt("k"),
+            3);  // the stand-in keeps values between calls
 
   auto installed = std::make_unique<MemoryPrefStore>();
   PrefStore* raw = installed.get();

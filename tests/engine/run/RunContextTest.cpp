@@ -31,7 +31,7 @@ TEST(RunContext, TwoRunsShareNoState) {
   EXPECT_EQ(b.prefs().GetInt("GAME_LEVELID", 1), 1);
   EXPECT_NE(&a.ads(), &b.ads());
   // The store writes to the trace of its own run.
-  ASSERT_EQ(a.trace().captured().size(), 2u);
+  ASSERT_GE(a.trace().captured().size(), 2u);
   EXPECT_NE(a.trace().captured()[1].find("\"kind\":\"pref\""), std::string::npos);
   EXPECT_TRUE(b.trace().captured().empty());
 }

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/run/RunContext.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/random/Random.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
@@ -72,7 +72,8 @@ class LevelFlowTest : public ::testing::Test {
   // Builds the main scene: canvas first, then the application root, whose creation hook starts
   // everything.
   void Boot(int maxLevel, int storedLevel = 0, const std::string& projectName = "GAME") {
-    if (storedLevel) engine::RunContext::Current().prefs().SetInt(projectName + "_LEVELID", storedLevel);
+    if (storedLevel)
+      engine::RunContext::Current().prefs().SetInt(projectName + "_LEVELID", storedLevel);
     world_ = std::make_unique<engine::World>();
     world_->MakeCurrent();
     world_->CreateObject("Canvas");
