@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/WindowLoop.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -30,7 +31,7 @@ extern "C" {
 /// stands on the ground plane. `{}` before the first frame.
 EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
   if (!gLoop) return "{}";
-  const engine::PrefStore& store = engine::Prefs::Instance();
+  const engine::PrefStore& store = gLoop->engine->run().prefs();
   const engine::FrameTimer::Stats times = gLoop->timer.Summary();
   char head[240];
   std::snprintf(head, sizeof head,
@@ -62,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
 
 /// Stores a level as a won match does, through the same store and save.
 EMSCRIPTEN_KEEPALIVE void hotbone_store_level(int level) {
-  if (gLoop && level >= 1) engine::Prefs::Instance().SetInt("GAME_LEVELID", level);
+  if (gLoop && level >= 1) gLoop->engine->run().prefs().SetInt("GAME_LEVELID", level);
 }
 
 }  // extern "C"
