@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 
@@ -20,6 +21,8 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   /// [Units: m] [Limit: > nearClipPlane]
   float farClipPlane = 1000.0f;
+  /// What the frame shows where nothing is drawn.
+  Color backgroundColor{0.16f, 0.22f, 0.3f, 1.0f};
 
   /// Renders to this pixel size instead of the world's screen.
   void SetScreenSize(int width, int height);

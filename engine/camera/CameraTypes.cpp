@@ -19,7 +19,8 @@ void RegisterCameraTypes(TypeRegistry& r) {
   r.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView, kFieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane, kClipDistance)
-      .Field("farClipPlane", &Camera::farClipPlane, kClipDistance);
+      .Field("farClipPlane", &Camera::farClipPlane, kClipDistance)
+      .Field("backgroundColor", &Camera::backgroundColor);
   r.Register<VirtualCamera>("VirtualCamera")
       .Field("priority", &VirtualCamera::priority)
       .Field("follow", &VirtualCamera::follow)

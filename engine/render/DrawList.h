@@ -18,7 +18,6 @@ enum class DrawMesh : uint8_t { Box, Sphere, Cylinder, kCount };
 
 /// One primitive of the scene. [World space]
 inline constexpr float kCheckerPattern = 0.5f;
-inline constexpr float kMeadowPattern = 0.25f;
 
 struct MeshItem {
   DrawMesh mesh = DrawMesh::Box;
@@ -26,8 +25,7 @@ struct MeshItem {
   const Material* material = nullptr;
   Mat4 model;
   /// Meshes are opaque; the alpha says the pattern laid over the colour in world space:
-  /// 1 none, kCheckerPattern tiles of 2 m, kMeadowPattern tiles of 6 m (the materials'
-  /// "texture" "checker" and "meadow").
+  /// 1 none, kCheckerPattern tiles of 2 m (a material whose "texture" is "checker").
   Color color;
   /// Capsules: half the straight part's length over the radius; 0 for everything else.
   float stretch = 0.0f;

@@ -28,7 +28,7 @@ Color ColorOf(const Renderer& r) {
   if (!m) return kNoMaterial;
   Color c = m->color;
   // Meshes are opaque: the alpha names the surface's pattern instead (see MeshItem).
-  c.a = m->texture == "checker" ? kCheckerPattern : m->texture == "meadow" ? kMeadowPattern : 1.0f;
+  c.a = m->texture == "checker" ? kCheckerPattern : 1.0f;
   return c;
 }
 
@@ -142,6 +142,7 @@ void SceneDrawing::Collect(const World& world, DrawList& out) {
     out.view = Mat4::View(t.position(), t.rotation());
     out.projection = Mat4::Perspective(camera->fieldOfView, camera->aspect(), camera->nearClipPlane,
                                        camera->farClipPlane);
+    out.clearColor = camera->backgroundColor;
     out.hasCamera = true;
   }
 

@@ -44,7 +44,7 @@ void main() {
   vec3 base = vColor.rgb;
   if (vColor.a < 0.9) {
     // Ground patterns in world space, so they do not swim as the camera moves.
-    float tile = vColor.a < 0.4 ? 6.0 : 2.0;
+    float tile = 2.0;
     float k = mod(floor(vWorld.x / tile) + floor(vWorld.z / tile), 2.0);
     base *= 1.0 - 0.07 * k;
   }
