@@ -67,7 +67,15 @@ void Player::Init() {
   meshRenderer = bodyObject->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
 }
 
-void Player::Start() { Unit::Start(); }
+void Player::Start() {
+  Unit::Start();
+  // The user's own player stands on a ring from the start, so it is found at a glance.
+  if (isSelf) {
+    if (engine::Transform* ring = TransformExtensions::GetChildByName(transform(), "SelfRing")) {
+      ring->gameObject()->SetActive(true);
+    }
+  }
+}
 
 void Player::AddListener() {
   Charactor::AddListener();

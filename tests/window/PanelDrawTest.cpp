@@ -127,7 +127,7 @@ TEST_F(PanelDrawTest, SteadyDrawnFramesAllocateNothing) {
   EXPECT_EQ(without, 0);
   EXPECT_EQ(collect, 0);
   RecordProperty("driverAllocationsPerFrame", static_cast<int>(withGl / 20));
-  EXPECT_LE(gl_.drawCalls(), 22) << "batched per mesh and material";
+  EXPECT_LE(gl_.drawCalls(), 20) << "batched per mesh and material";
 }
 
 }  // namespace
