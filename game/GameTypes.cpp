@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include <mutex>
+
 #include "engine/assets/TypeRegistry.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/core/CoreTypes.h"
@@ -8,10 +10,9 @@
 #include "game/presentation/PresentationTypes.h"
 #include "game/services/ServiceTypes.h"
 
-void RegisterGameTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+namespace {
+
+void Register() {
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   RegisterCoreTypes(registry);
   RegisterCharacterTypes(registry);
@@ -19,4 +20,12 @@ void RegisterGameTypes() {
   RegisterPresentationTypes(registry);
   RegisterEffectTypes(registry);
   RegisterServiceTypes(registry);
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+  // Once per process: runs on other threads wait until the types are all there.
+  static std::once_flag done;
+  std::call_once(done, Register);
 }

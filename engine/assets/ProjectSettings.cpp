@@ -1,5 +1,7 @@
 #include "engine/assets/ProjectSettings.h"
 
+#include <mutex>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentFile.h"
@@ -66,10 +68,14 @@ bool ProjectSettings::Apply(const std::string& text, const std::string& sourceNa
 }
 
 const ProjectSettings& ProjectSettings::Get() {
+  // Read once per process, whichever run asks first; runs on other threads wait for it.
   static ProjectSettings settings;
-  static bool loaded = false;
-  if (loaded) return settings;
-  loaded = true;
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { Load(settings); });
+  return settings;
+}
+
+void ProjectSettings::Load(ProjectSettings& settings) {
   std::string file = Resources::Root() + "/ProjectSettings.json";
   std::string text, error;
   bool missing = false;
@@ -78,10 +84,9 @@ const ProjectSettings& ProjectSettings::Get() {
       Log::Warn("no project settings at " + file + "; using the engine's layers and tags");
     else
       Log::Error(error + "; using the engine's layers and tags");
-    return settings;
+    return;
   }
   if (!Apply(text, file, settings, error)) Log::Error(error);
-  return settings;
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ struct ProjectSettings {
   /// Parses settings text, defining layers and tags; false with `error` set on bad content.
   static bool Apply(const std::string& text, const std::string& sourceName, ProjectSettings& out,
                     std::string& error);
+
+ private:
+  static void Load(ProjectSettings& settings);
 };
 
 }  // namespace engine

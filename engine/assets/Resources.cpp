@@ -1,11 +1,14 @@
 #include "engine/assets/Resources.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/run/RunContext.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
@@ -24,13 +27,14 @@ struct PathHash {
   size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
 };
 
+// The process's: where the assets are and who builds each kind. Runs on several threads read
+// it; it changes only before they start (the root) or once (the loaders).
 struct State {
+  std::mutex mutex;
   std::string root;
   std::string configuredRoot;
   bool rootResolved = false;
-  std::unordered_map<std::string, std::shared_ptr<const Asset>, PathHash, std::equal_to<>> cache;
   std::unordered_map<std::string, Resources::Loader> loaders;
-  std::string lastError;
   State() {
     loaders["Material"] = [](const FieldSource& data, const std::string& source,
                              std::string& error) -> std::shared_ptr<Asset> {
@@ -77,6 +81,15 @@ struct State {
   }
 };
 
+// A run's own: the assets it parsed, so that each run parses (and reports a bad file) as it
+// would alone.
+struct RunCache {
+  std::unordered_map<std::string, std::shared_ptr<const Asset>, PathHash, std::equal_to<>> cache;
+  std::string lastError;
+};
+
+RunCache& C() { return RunContext::Current().Local<RunCache>(); }
+
 State& S() {
   static State state;
   return state;
@@ -106,6 +119,7 @@ std::string Resources::FileOf(std::string_view path) {
 
 const std::string& Resources::Root() {
   State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.rootResolved) {
     s.rootResolved = true;
     if (const char* env = std::getenv("HOTBONE_ASSETS"); env && *env) {
@@ -123,22 +137,29 @@ const std::string& Resources::Root() {
 
 void Resources::SetRoot(std::string root) {
   State& s = S();
-  s.configuredRoot = std::move(root);
-  s.rootResolved = false;
-  s.cache.clear();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (root != s.configuredRoot) {
+      s.configuredRoot = std::move(root);
+      s.rootResolved = false;
+    }
+  }
+  C().cache.clear();
 }
 
 bool Resources::Exists(std::string_view path) {
   return IsResourcePath(path) && std::filesystem::is_regular_file(FileOf(path));
 }
 
-const std::string& Resources::lastError() { return S().lastError; }
+const std::string& Resources::lastError() { return C().lastError; }
 
 void Resources::RegisterLoader(std::string kind, Loader loader) {
-  S().loaders[std::move(kind)] = std::move(loader);
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.loaders[std::move(kind)] = std::move(loader);
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
+void Resources::ClearCache() { C().cache.clear(); }
 
 namespace {
 
@@ -165,14 +186,18 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
   nlohmann::json& j = parsed.value;
   if (j.is_object() && j.contains("asset")) {
     std::string kind = j["asset"].is_string() ? j["asset"].get<std::string>() : std::string();
-    auto loader = s.loaders.find(kind);
+    Resources::Loader loader;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (auto it = s.loaders.find(kind); it != s.loaders.end()) loader = it->second;
+    }
     if (!parsed.badNumber.empty()) {
       error = file + ": " + FieldWords(parsed.badNumber) + ": " + parsed.error;
-    } else if (loader == s.loaders.end()) {
+    } else if (!loader) {
       error = file + ": field \"asset\": unknown asset kind \"" + kind + "\"";
     } else {
       JsonFieldSource data(std::move(j));
-      asset = loader->second(data, file, error);
+      asset = loader(data, file, error);
     }
   } else {
     asset = Prefab::Parse(text, file, &error);
@@ -188,30 +213,29 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
 }  // namespace
 
 std::shared_ptr<const Asset> Resources::Load(std::string_view path) {
-  State& s = S();
-  if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
+  RunCache& c = C();
+  if (auto it = c.cache.find(path); it != c.cache.end()) return it->second;
   std::string key(path);
   bool missing = false;
-  std::shared_ptr<Asset> asset = ParseResource(s, key, s.lastError, missing);
+  std::shared_ptr<Asset> asset = ParseResource(S(), key, c.lastError, missing);
   if (!asset) {
     if (missing) {
-      Log::Warn(s.lastError);
+      Log::Warn(c.lastError);
     } else {
-      Log::Error(s.lastError);
+      Log::Error(c.lastError);
     }
     return nullptr;
   }
-  s.cache[key] = asset;
+  c.cache[key] = asset;
   return asset;
 }
 
 bool Resources::Reload(std::string_view path, std::string& error) {
-  State& s = S();
   std::string key(path);
   bool missing = false;
-  std::shared_ptr<Asset> asset = ParseResource(s, key, error, missing);
+  std::shared_ptr<Asset> asset = ParseResource(S(), key, error, missing);
   if (!asset) return false;
-  s.cache[key] = asset;
+  C().cache[key] = asset;
   return true;
 }
 

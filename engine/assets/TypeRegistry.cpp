@@ -21,7 +21,8 @@ std::vector<std::string> ComponentType::FieldNames() const {
 }
 
 const Component& ComponentType::prototype() const {
-  if (!prototype_) prototype_ = factory_();
+  // Runs on several threads may ask at once.
+  std::call_once(prototypeMade_, [this] { prototype_ = factory_(); });
   return *prototype_;
 }
 

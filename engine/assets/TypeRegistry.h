@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +50,7 @@ class ComponentType {
   std::type_index type_;
   std::function<std::unique_ptr<Component>()> factory_;
   std::vector<FieldInfo> fields_;
+  mutable std::once_flag prototypeMade_;
   mutable std::unique_ptr<Component> prototype_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/Engine.h"
 
+#include <mutex>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/assets/ProjectSettings.h"
@@ -106,17 +108,18 @@ void Engine::Quit() {
 }
 
 void Engine::RegisterEngineTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  TypeRegistry& registry = TypeRegistry::Global();
-  RegisterUiTypes(registry);
-  RegisterCameraTypes(registry);
-  RegisterAnimationTypes(registry);
-  RegisterPhysicsTypes(registry);
-  RegisterPuppetTypes(registry);
-  RegisterNavigationTypes(registry);
-  RegisterRenderTypes(registry);
+  // Once per process: engines on other threads wait until the types are all there.
+  static std::once_flag done;
+  std::call_once(done, [] {
+    TypeRegistry& registry = TypeRegistry::Global();
+    RegisterUiTypes(registry);
+    RegisterCameraTypes(registry);
+    RegisterAnimationTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterPuppetTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterRenderTypes(registry);
+  });
 }
 
 }  // namespace engine
