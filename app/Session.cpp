@@ -225,6 +225,8 @@ int Session::Run() {
     // A window session keeps no trace unless recording: play may last for hours.
   } else if (demo && !windowed) {
     trace.Capture();
+  } else if (options_.keepTrace) {
+    trace.Capture();
   } else if (!options_.tracePath.empty() && !trace.Open(options_.tracePath)) {
     return Refuse("--trace " + options_.tracePath + ": cannot be written: " + std::strerror(errno));
   }
@@ -336,17 +338,21 @@ int Session::Run() {
   }
   if (demo && !windowed) PrintSummary(trace.captured(), ran);
   // Last, where it is seen; beside a trace on standard output it goes to standard error.
-  if (!summary.empty()) {
+  if (!summary.empty() && !options_.keepTrace) {
     std::fprintf(options_.tracePath == "-" ? stderr : stdout, "%s\n", summary.c_str());
   }
   // Broken content (a level that cannot be built, a cast with parts missing) is logged as it
   // is found and does not stop the run; the run has still failed.
   // Each error was on standard error when it was found; saying it again would only repeat it.
   if (const long errors = engine::Log::errorCount(); errors > 0 && code == 0) {
-    std::fprintf(stderr, "hotbone: the run logged %ld error%s (above)\n", errors,
-                 errors == 1 ? "" : "s");
+    if (!options_.keepTrace) {
+      std::fprintf(stderr, "hotbone: the run logged %ld error%s (above)\n", errors,
+                   errors == 1 ? "" : "s");
+    }
     code = 1;
   }
+  firstError_ = engine::Log::firstError();
+  if (options_.keepTrace) traceLines_ = trace.captured();
   if (!trace.Close()) {
     std::fprintf(stderr, "hotbone: writing the trace to %s failed: %s\n",
                  options_.tracePath.c_str(), std::strerror(trace.writeError()));

@@ -37,6 +37,10 @@ struct SimOptions {
   /// [Limit: 0, or 1..kMaxPositionsEvery]
   int positions = 0;
   static constexpr int kMaxPositionsEvery = 1000000;
+  /// For a caller in the same process (balance's matches, each on a thread of its own): the
+  /// trace is kept in memory for Session::traceLines() instead of written, and the run's
+  /// closing lines are not printed. Sim only.
+  bool keepTrace = false;
 
   // The window (play only).
   /// Fill the screen instead of a window.

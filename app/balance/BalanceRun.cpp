@@ -21,6 +21,7 @@
 #include "app/balance/ReportFiles.h"
 #include "app/balance/StudyPlan.h"
 #include "app/balance/TemplateCount.h"
+#include "engine/trace/Log.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double ChildCpuSeconds() {
+// The matches run on this process's threads.
+double CpuSeconds() {
   rusage usage{};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
+  ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -79,7 +81,7 @@ int AvailableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int RunBalance(const BalanceOptions& options, const std::string& program) {
+int RunBalance(const BalanceOptions& options) {
   const Study study = Study::Of(options);
   // The slice's matches by level, then seed: the order of the rows, whatever finishes first.
   const std::vector<MatchKey> keys = SliceMatches(study);
@@ -99,7 +101,8 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
                  templates, which.c_str());
   }
   MatchRunOptions run;
-  run.program = program;
+  // The matches' own log lines stay in their traces, as a child's standard error did.
+  engine::Log::SetQuiet(true);
   run.maxSeconds = options.maxSeconds;
 
   std::atomic<int> next{0};
@@ -108,7 +111,7 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
   int done = 0;
   PlaceTally places;  // summed as matches end: a match's own cells are then let go
   const Clock::time_point start = Clock::now();
-  const double cpuBefore = ChildCpuSeconds();
+  const double cpuBefore = CpuSeconds();
   std::vector<std::thread> workers;
   for (int j = 0; j < jobs; ++j) {
     workers.emplace_back([&] {
@@ -143,7 +146,7 @@ int RunBalance(const BalanceOptions& options, const std::string& program) {
     return 1;
   }
   const double wall = Seconds(Clock::now() - start);
-  const double cpu = ChildCpuSeconds() - cpuBefore;
+  const double cpu = CpuSeconds() - cpuBefore;
 
   int failed = 0;
   const MatchStats* firstFailure = nullptr;
