@@ -137,8 +137,9 @@ int Session::Refusal() const {
 
 int Session::Run() {
   // The session's run: its trace, store and services, bound to this thread until it ends.
-  engine::RunContext run(options_.seed);
-  engine::RunScope bound(run);
+  // Held by pointer: in the browser they outlive this call (below).
+  auto run = std::make_unique<engine::RunContext>(options_.seed);
+  auto bound = std::make_unique<engine::RunScope>(*run);
   const bool demo = options_.mode == SimOptions::Mode::Play;
 
   std::unique_ptr<engine::ScriptedPointerSource> script;
@@ -267,12 +268,18 @@ int Session::Run() {
   ResultTally::Of(run) = ResultTally();  // this run's matches only
   if (windowed) {
     code = WindowSession(options_).Run();
-    // The browser's page goes on calling the frames: what they use stays as it is.
-    if (code == WindowSession::kRunsOn) return 0;
+    // The browser's page goes on calling the frames: what they use stays as it is, the run
+    // and its binding to this thread, the saved progress's lock too.
+    if (code == WindowSession::kRunsOn) {
+      run.release();
+      bound.release();
+      lock.release();
+      return 0;
+    }
   } else {
     engine::EngineConfig config;
     config.seed = options_.seed;
-    config.run = &run;
+    config.run = run.get();
     if (recorded.recorded) {
       config.screenWidth = recorded.screenWidth;
       config.screenHeight = recorded.screenHeight;

@@ -1,7 +1,8 @@
 #include "app/balance/MatchRows.h"
 
-#include <charconv>
 #include <cstdio>
+
+#include "app/balance/CellNumber.h"
 
 namespace match_rows {
 namespace {
@@ -10,13 +11,6 @@ constexpr std::string_view kHeader =
     "level,seed,template,decided,win,length_s,throws,catches,falls,hand_overs,dog_top_speed,"
     "exit";
 constexpr size_t kCells = 12;
-
-template <typename T>
-bool Number(std::string_view cell, T& value) {
-  const char* end = cell.data() + cell.size();
-  auto [ptr, ec] = std::from_chars(cell.data(), end, value);
-  return ec == std::errc() && ptr == end && !cell.empty();
-}
 
 bool Flag(std::string_view cell, bool& value) {
   if (cell != "0" && cell != "1") return false;
@@ -35,18 +29,19 @@ bool Row(std::string_view line, MatchStats& m) {
     from = comma + 1;
   }
   if (n + 1 != kCells) return false;
-  bool ok = Number(cells[0], m.level) && m.level > 0 && Number(cells[1], m.seed) &&
-            (cells[2].empty() || (Number(cells[2], m.templateNumber) && m.templateNumber > 0)) &&
-            Flag(cells[3], m.decided);
+  bool ok =
+      CellNumber(cells[0], m.level) && m.level > 0 && CellNumber(cells[1], m.seed) &&
+      (cells[2].empty() || (CellNumber(cells[2], m.templateNumber) && m.templateNumber > 0)) &&
+      Flag(cells[3], m.decided);
   if (!ok) return false;
   if (m.decided) {
-    ok = Flag(cells[4], m.win) && Number(cells[5], m.length);
+    ok = Flag(cells[4], m.win) && CellNumber(cells[5], m.length);
   } else {
     ok = cells[4].empty() && cells[5].empty();
   }
-  return ok && Number(cells[6], m.throws) && Number(cells[7], m.catches) &&
-         Number(cells[8], m.falls) && Number(cells[9], m.handOvers) &&
-         Number(cells[10], m.dogTopSpeed) && Number(cells[11], m.exitCode);
+  return ok && CellNumber(cells[6], m.throws) && CellNumber(cells[7], m.catches) &&
+         CellNumber(cells[8], m.falls) && CellNumber(cells[9], m.handOvers) &&
+         CellNumber(cells[10], m.dogTopSpeed) && CellNumber(cells[11], m.exitCode);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "app/balance/PlaceTally.h"
 
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+
+#include "app/balance/CellNumber.h"
 
 void PlaceGrid::Add(const PlaceGrid& other) {
   for (const auto& [cell, n] : other.time) time[cell] += n;
@@ -13,13 +14,6 @@ namespace place_rows {
 namespace {
 
 constexpr std::string_view kHeader = "level,template,what,x,z,count";
-
-template <typename T>
-bool Number(std::string_view cell, T& value) {
-  const char* end = cell.data() + cell.size();
-  auto [ptr, ec] = std::from_chars(cell.data(), end, value);
-  return ec == std::errc() && ptr == end && !cell.empty();
-}
 
 }  // namespace
 
@@ -61,10 +55,10 @@ bool Parse(std::string_view text, PlaceTally& tally, std::string& error) {
     }
     int level = 0, templateNumber = 0, x = 0, z = 0;
     int64_t count = 0;
-    const bool ok = end != std::string_view::npos && n == 5 && Number(cells[0], level) &&
-                    level > 0 && Number(cells[1], templateNumber) && templateNumber > 0 &&
-                    (cells[2] == "time" || cells[2] == "catch") && Number(cells[3], x) &&
-                    Number(cells[4], z) && Number(cells[5], count) && count > 0;
+    const bool ok = end != std::string_view::npos && n == 5 && CellNumber(cells[0], level) &&
+                    level > 0 && CellNumber(cells[1], templateNumber) && templateNumber > 0 &&
+                    (cells[2] == "time" || cells[2] == "catch") && CellNumber(cells[3], x) &&
+                    CellNumber(cells[4], z) && CellNumber(cells[5], count) && count > 0;
     if (!ok) {
       error = "line " + std::to_string(lineNumber) + ": not a place row";
       return false;
