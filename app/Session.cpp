@@ -138,8 +138,9 @@ int Session::Refusal() const {
 int Session::Run() {
   // The session's run: its trace, store and services, bound to this thread until it ends.
   // Held by pointer: in the browser they outlive this call (below).
-  auto run = std::make_unique<engine::RunContext>(options_.seed);
-  auto bound = std::make_unique<engine::RunScope>(*run);
+  auto held = std::make_unique<engine::RunContext>(options_.seed);
+  engine::RunContext& run = *held;
+  auto bound = std::make_unique<engine::RunScope>(run);
   const bool demo = options_.mode == SimOptions::Mode::Play;
 
   std::unique_ptr<engine::ScriptedPointerSource> script;
@@ -271,7 +272,7 @@ int Session::Run() {
     // The browser's page goes on calling the frames: what they use stays as it is, the run
     // and its binding to this thread, the saved progress's lock too.
     if (code == WindowSession::kRunsOn) {
-      run.release();
+      held.release();
       bound.release();
       lock.release();
       return 0;
@@ -279,7 +280,7 @@ int Session::Run() {
   } else {
     engine::EngineConfig config;
     config.seed = options_.seed;
-    config.run = run.get();
+    config.run = &run;
     if (recorded.recorded) {
       config.screenWidth = recorded.screenWidth;
       config.screenHeight = recorded.screenHeight;
