@@ -68,8 +68,9 @@ CLI::App* AddBalanceOptions(CLI::App& balance, BalanceOptions& o) {
       ->type_name("N")
       ->check(Whole(1, BalanceOptions::kMaxRuns, o.runs));
   balance
-      .add_option("--jobs",
-                  "Matches played at once, each in its own process (default: the cores available)")
+      .add_option(
+          "--jobs",
+          "Matches played at once, each on a thread of its own (default: the cores available)")
       ->type_name("J")
       ->check(Whole(1, BalanceOptions::kMaxJobs, o.jobs));
   balance

@@ -10,7 +10,7 @@ struct BalanceOptions {
   int lastLevel = 1;
   /// Matches per level; run r of level L plays seed L * kSeedsPerLevel + r. [Limit: 1..kMaxRuns]
   int runs = 1;
-  /// Matches played at once, each in its own process; 0 = the cores available.
+  /// Matches played at once, each on a thread of its own; 0 = the cores available.
   /// [Limit: 0..kMaxJobs]
   int jobs = 0;
   /// A match still undecided this long after its level loads is cut off and counted as
