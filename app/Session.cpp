@@ -33,6 +33,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameEvent.h"
 #include "game/core/ResultTally.h"
+#include "game/core/VornUser.h"
 #include "game/match/PositionTrace.h"
 #include "game/services/DesktopServices.h"
 #include "game/services/ServiceSettings.h"
@@ -195,8 +196,8 @@ int Session::Run() {
   // window read it from its store and wrote nothing, so neither may the replay's trace.
   if (recorded.recorded) {
     auto store = std::make_unique<engine::MemoryPrefStore>();
-    store->SetInt("GAME_LEVELID", recorded.level);
-    store->SetInt("GAME_GOLDNUM", recorded.gold);
+    store->SetInt(VornUser::LevelKeyOf(), recorded.level);
+    store->SetInt(VornUser::GoldKeyOf(), recorded.gold);
     run.SetPrefs(std::move(store));
   }
 
@@ -250,7 +251,7 @@ int Session::Run() {
     // Set up above.
   } else if (dataDir.empty()) {
     run.SetPrefs(std::make_unique<engine::MemoryPrefStore>());
-    if (options_.level > 0) run.prefs().SetInt("GAME_LEVELID", options_.level);
+    if (options_.level > 0) run.prefs().SetInt(VornUser::LevelKeyOf(), options_.level);
   } else {
     run.SetPrefs(std::make_unique<engine::SqlitePrefStore>(dataDir));
   }

@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/characters/Player.h"
+#include "game/core/VornUser.h"
 #include "game/match/GameController.h"
 
 namespace {
@@ -39,7 +40,7 @@ EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
                 "\"gold\":%d",
                 static_cast<long long>(gLoop->ran), times.medianFrame, times.medianWork,
                 gLoop->pause.paused() || gLoop->inBackground ? "true" : "false",
-                store.GetInt("GAME_LEVELID", 1), store.GetInt("GAME_GOLDNUM", 0));
+                store.GetInt(VornUser::LevelKeyOf(), 1), store.GetInt(VornUser::GoldKeyOf(), 0));
   gProbe = head;
   const GameController* match = gLoop->engine->world().FindObjectOfType<GameController>();
   if (match) {
@@ -63,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
 
 /// Stores a level as a won match does, through the same store and save.
 EMSCRIPTEN_KEEPALIVE void hotbone_store_level(int level) {
-  if (gLoop && level >= 1) gLoop->engine->run().prefs().SetInt("GAME_LEVELID", level);
+  if (gLoop && level >= 1) gLoop->engine->run().prefs().SetInt(VornUser::LevelKeyOf(), level);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 #include "engine/prefs/SaveSync.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/core/Game.h"
+#include "game/core/VornUser.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -26,9 +27,6 @@ namespace {
 
 using Clock = WindowSession::Loop::Clock;
 constexpr const char* kMainScene = "Scenes/Main";
-// The keys of the saved progress under the shipped project name.
-constexpr const char* kLevelKey = "GAME_LEVELID";
-constexpr const char* kGoldKey = "GAME_GOLDNUM";
 
 // Taken while the program's statics are set up, just before main: the start of the cold start.
 const Clock::time_point kProcessStart = Clock::now();
@@ -168,8 +166,8 @@ bool WindowSession::Loop::Open() {
     recorded.seed = options.seed;
     // The saved progress the game is about to read, so the replay starts from the same.
     const engine::PrefStore& store = engine->run().prefs();
-    recorded.level = std::max(1, store.GetInt(kLevelKey, 1));
-    recorded.gold = std::max(0, store.GetInt(kGoldKey, 0));
+    recorded.level = std::max(1, store.GetInt(VornUser::LevelKeyOf(), 1));
+    recorded.gold = std::max(0, store.GetInt(VornUser::GoldKeyOf(), 0));
     recorded.screenWidth = window.pixelWidth();
     recorded.screenHeight = window.pixelHeight();
   }

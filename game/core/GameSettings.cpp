@@ -12,7 +12,7 @@ namespace {
 
 std::string Prefix() {
   MainClient* app = MainClient::ins();
-  return app ? app->projectName : std::string("GAME");
+  return app ? app->projectName : std::string(MainClient::kShippedProjectName);
 }
 
 void Store(const std::string& key, int value, int stored) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "game/core/GameSettings.h"
 #include "game/core/VornMonoSingleton.h"
@@ -7,8 +8,9 @@
 /// The application root, placed in the main scene: its creation hook starts the game.
 class MainClient : public VornMonoSingleton<MainClient> {
  public:
+  static constexpr std::string_view kShippedProjectName = "GAME";
   /// Prefix of the progress store's keys.
-  std::string projectName = "GAME";
+  std::string projectName = std::string(kShippedProjectName);
   /// Number of level templates, "Level/Level_1" to "Level/Level_<maxLevel>".
   int maxLevel = 1;
   /// The player's sound and vibration choices, as stored.

@@ -13,13 +13,19 @@ namespace {
 // The prefix is read anew at every access, so a designer change of the project name applies.
 std::string Prefix() {
   MainClient* app = MainClient::ins();
-  return app ? app->projectName : std::string("GAME");
+  return app ? app->projectName : std::string(MainClient::kShippedProjectName);
 }
 
 }  // namespace
 
-std::string VornUser::LevelKey() { return Prefix() + "_LEVELID"; }
-std::string VornUser::GoldKey() { return Prefix() + "_GOLDNUM"; }
+std::string VornUser::LevelKeyOf(std::string_view project) {
+  return std::string(project) + "_LEVELID";
+}
+std::string VornUser::GoldKeyOf(std::string_view project) {
+  return std::string(project) + "_GOLDNUM";
+}
+std::string VornUser::LevelKey() { return LevelKeyOf(Prefix()); }
+std::string VornUser::GoldKey() { return GoldKeyOf(Prefix()); }
 
 void VornUser::Init() {
   engine::PrefStore& store = world()->run().prefs();

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
 
+#include "game/core/MainClient.h"
 #include "game/core/VornMonoSingleton.h"
 
 /// The player's progress: level number and gold, written through to the preference store.
@@ -33,6 +35,10 @@ class VornUser : public VornMonoSingleton<VornUser> {
   void OnDestroy() override;
   /// Deletes both keys; the values in memory stay.
   void ClearUser();
+  /// The keys under a given project name; by default the shipped one, for tools that set up or
+  /// read the store before the game runs (a replay's recorded progress, a chosen level).
+  static std::string LevelKeyOf(std::string_view project = MainClient::kShippedProjectName);
+  static std::string GoldKeyOf(std::string_view project = MainClient::kShippedProjectName);
 
  private:
   bool goldDirty_ = false;
