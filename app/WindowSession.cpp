@@ -149,6 +149,8 @@ bool WindowSession::Loop::Open() {
                  fallbackFont.c_str());
   }
   gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
+  // The phone's and the browser's path, said when taken.
+  if (window.isEs()) std::printf("hotbone: drawing through OpenGL ES 3.0\n");
 
   engine::EngineConfig config;
   config.seed = options.seed;

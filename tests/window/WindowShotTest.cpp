@@ -2,6 +2,7 @@
 // to PNG by `hotbone --screenshot`, and checked for what a player must be able to see.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/render/gl/PngFile.h"
@@ -62,6 +63,32 @@ TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
   EXPECT_EQ(later.width, 270);
   EXPECT_GT(later.Count(0.0f, 1.0f, IsPlayerBlue), 60) << "players still in";
   EXPECT_GT(later.Count(0.0f, 1.0f, IsGrey), 40) << "a player who is out";
+}
+
+// --gles draws through OpenGL ES 3.0, the phone's and the browser's path: the same frame as
+// the desktop's core profile, but for rounding.
+TEST_F(WindowShotTest, GlesPathDrawsTheCoreFrame) {
+  Picture core = Shot("--frames 10", "core");
+  const std::string file = dir_ / "es.png";
+  RunResult r = RunHotbone(
+      "--gles --screenshot " + file + " --frames 10 --data-dir " + std::string(dir_ / "es"),
+      "DISPLAY=" + display_->display());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("drawing through OpenGL ES 3.0"), std::string::npos) << r.output;
+  Picture es;
+  ASSERT_TRUE(engine::ReadPng(file, es.width, es.height, es.rgba));
+  ASSERT_EQ(es.width, core.width);
+  ASSERT_EQ(es.height, core.height);
+  size_t off = 0;
+  for (size_t i = 0; i + 3 < core.rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int(core.rgba[i + c]) - int(es.rgba[i + c])) > 5) {
+        ++off;
+        break;
+      }
+    }
+  }
+  EXPECT_LT(off, core.rgba.size() / 4 / 200) << off << " pixels differ by more than 5";
 }
 
 // Without a display, play falls back to the headless demo and says so; a screenshot cannot.
