@@ -32,8 +32,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
-                                         functools.partial(Handler, directory=site))
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
+                                             functools.partial(Handler, directory=site))
+except OSError as e:  # the port is taken (another server), or not ours to use
+    sys.exit(f"serve-web: cannot serve on port {port}: {e.strerror}")
 print(f"serving {site} on http://localhost:{server.server_port}/", flush=True)
 try:
     server.serve_forever()
