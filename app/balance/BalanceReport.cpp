@@ -2,32 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 
 #include "app/balance/PlacesPlot.h"
+#include "app/balance/TextFormat.h"
 
 namespace balance_report {
 namespace {
-
-// printf into a std::string; the C locale's decimal point throughout.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  if (n < 0) return {};
-  if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
-  std::string longer(static_cast<size_t>(n) + 1, '\0');
-  va_start(args, format);
-  std::vsnprintf(longer.data(), longer.size(), format, args);
-  va_end(args);
-  longer.pop_back();
-  return longer;
-}
 
 std::string Percent(double share) { return Format("%.1f", share * 100.0); }
 
