@@ -31,15 +31,25 @@ struct KeptList final : RenderBackend {
   }
 };
 
-TEST(RenderSystemTest, NoticeIsWrappedAlongTheBottomAndCostsNothingOnceSet) {
-  Log::SetQuiet(true);
-  EngineConfig config;
-  config.screenWidth = 540;
-  config.screenHeight = 960;
-  Engine engine(config);
+// A 540 x 960 engine with the render system drawing into a kept list.
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  static EngineConfig Portrait() {
+    Log::SetQuiet(true);
+    EngineConfig config;
+    config.screenWidth = 540;
+    config.screenHeight = 960;
+    return config;
+  }
+  void SetUp() override { render.Attach(engine.world()); }
+  void TearDown() override { render.Detach(engine.world()); }
+
+  Engine engine{Portrait()};
   KeptList backend;
-  RenderSystem render(backend);
-  render.Attach(engine.world());
+  RenderSystem render{backend};
+};
+
+TEST_F(RenderSystemTest, NoticeIsWrappedAlongTheBottomAndCostsNothingOnceSet) {
   engine.Step();
   EXPECT_TRUE(backend.texts.empty());
 
@@ -77,20 +87,11 @@ TEST(RenderSystemTest, NoticeIsWrappedAlongTheBottomAndCostsNothingOnceSet) {
   render.SetNotice("");
   engine.Step();
   EXPECT_TRUE(backend.texts.empty());
-  render.Detach(engine.world());
 }
 
 // A notice in Chinese, with no space to cut at, is cut between characters into lines as wide
 // as Latin ones would be.
-TEST(RenderSystemTest, NoticeInChineseIsCutBetweenCharacters) {
-  Log::SetQuiet(true);
-  EngineConfig config;
-  config.screenWidth = 540;
-  config.screenHeight = 960;
-  Engine engine(config);
-  KeptList backend;
-  RenderSystem render(backend);
-  render.Attach(engine.world());
+TEST_F(RenderSystemTest, NoticeInChineseIsCutBetweenCharacters) {
   std::string notice;
   for (int i = 0; i < 40; ++i) notice += "\xE5\xB9\xBF\xE5\x91\x8A";  // two characters
   render.SetNotice(notice);
@@ -104,7 +105,6 @@ TEST(RenderSystemTest, NoticeInChineseIsCutBetweenCharacters) {
     joined += line;
   }
   EXPECT_EQ(joined, notice);
-  render.Detach(engine.world());
 }
 
 }  // namespace
