@@ -67,6 +67,7 @@ class LiveGame {
 
   /// Kills and reaps the process; true when SIGKILL ended it.
   bool Kill() {
+    if (pid_ <= 0) return false;  // kill(-1) would signal every process we may signal
     ::kill(pid_, SIGKILL);
     int status = 0;
     ::waitpid(pid_, &status, 0);

@@ -13,6 +13,9 @@ class XvfbDisplay {
  public:
   /// Starts Xvfb; `ok()` is false (with `why()`) when no X server can be started here.
   XvfbDisplay() {
+    const char* tmp = std::getenv("TMPDIR");
+    log_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/hotbone-xvfb-" + std::to_string(::getpid()) +
+           ".log";
     int fds[2];
     if (::pipe(fds) != 0) {
       why_ = "no pipe";
@@ -22,7 +25,8 @@ class XvfbDisplay {
     if (pid_ == 0) {
       ::close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      std::freopen("/dev/null", "w", stderr);
+      // Its complaints go to a file of its own, shown only if it dies under a test.
+      if (!std::freopen(log_.c_str(), "w", stderr)) std::freopen("/dev/null", "w", stderr);
       ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2000x24",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -49,12 +53,26 @@ class XvfbDisplay {
  private:
   void Stop() {
     if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        // It ended before we asked: whatever the window tests saw after that is its fault.
+        std::fprintf(stderr, "Xvfb %s ended on its own (status %d); its log:\n", display_.c_str(),
+                     status);
+        if (FILE* f = std::fopen(log_.c_str(), "r")) {
+          char line[512];
+          while (std::fgets(line, sizeof line, f)) std::fputs(line, stderr);
+          std::fclose(f);
+        }
+      } else {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+      }
       pid_ = -1;
     }
+    if (!log_.empty()) std::remove(log_.c_str());
   }
   pid_t pid_ = -1;
   std::string display_;
   std::string why_;
+  std::string log_;
 };
