@@ -10,11 +10,14 @@
 #include "app/StopSignal.h"
 #include "app/balance/BalanceMerge.h"
 #include "app/balance/BalanceRun.h"
+#include "game/content/GameContent.h"
 #include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
   // First, so that a stop asked for at any later moment ends the run cleanly.
   StopSignal::Install();
+  // What the game is made of, before anything loads a template or opens a window.
+  RegisterGameContent();
   CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action == CommandLine::Action::kHelp) {
     std::fputs(line.text.c_str(), stdout);

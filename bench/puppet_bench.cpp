@@ -6,6 +6,7 @@
 #include "engine/puppet/PuppetMaster.h"
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/scene/World.h"
+#include "game/content/CharacterRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -17,7 +18,7 @@ namespace {
 void BM_EightPuppetsFrame(benchmark::State& state) {
   World world;
   PuppetSystem system(world);
-  PuppetPose pose = PuppetPose::FromPose(Pose(Rig::Humanoid()));
+  PuppetPose pose = PuppetPose::FromPose(Pose(HumanoidRig()));
   std::vector<PuppetMaster*> puppets;
   for (int i = 0; i < 8; ++i) {
     GameObject* go = world.CreateObject("unit");

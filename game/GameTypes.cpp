@@ -4,6 +4,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "game/characters/CharacterTypes.h"
+#include "game/content/GameContent.h"
 #include "game/core/CoreTypes.h"
 #include "game/effects/EffectTypes.h"
 #include "game/match/MatchTypes.h"
@@ -13,6 +14,7 @@
 namespace {
 
 void Register() {
+  RegisterGameContent();
   engine::TypeRegistry& registry = engine::TypeRegistry::Global();
   RegisterCoreTypes(registry);
   RegisterCharacterTypes(registry);

@@ -26,7 +26,7 @@ class AnimationSystem;
 /// - The AnimationSystem of its world advances it; Advance may also be called directly.
 class Animator : public Component {
  public:
-  /// Resource path of the controller, e.g. "Animator/Humanoid".
+  /// Resource path of the controller, e.g. "Animator/Walker".
   std::string controller;
   /// Playback rate. [Limit: >= 0]
   float speed = 1.0f;

@@ -59,7 +59,7 @@ struct AnimatorControllerResult {
 /// the transitions between states. Immutable once parsed and shared between animators.
 ///
 /// File format (JSON):
-///   rig           "Humanoid" | "Dog"
+///   rig           the name of a registered rig
 ///   defaultState  state name (default: the first state)
 ///   floats        { name: default value }
 ///   triggers      [ name, ... ]  at most 64

@@ -1,36 +1,15 @@
 #include "engine/animation/Rig.h"
 
-#include <array>
+#include "engine/memory/StartupTable.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::array<RigJoint, 11> kHumanoid{{
-    {"hips", -1, {0.0f, 0.95f, 0.0f}},
-    {"spine", 0, {0.0f, 0.10f, 0.0f}},
-    {"head", 1, {0.0f, 0.45f, 0.0f}},
-    {"leftUpperArm", 1, {-0.20f, 0.40f, 0.0f}},
-    {"leftLowerArm", 3, {0.0f, -0.28f, 0.0f}},
-    {"rightUpperArm", 1, {0.20f, 0.40f, 0.0f}},
-    {"rightLowerArm", 5, {0.0f, -0.28f, 0.0f}},
-    {"leftUpperLeg", 0, {-0.10f, -0.05f, 0.0f}},
-    {"leftLowerLeg", 7, {0.0f, -0.45f, 0.0f}},
-    {"rightUpperLeg", 0, {0.10f, -0.05f, 0.0f}},
-    {"rightLowerLeg", 9, {0.0f, -0.45f, 0.0f}},
-}};
-
-constexpr std::array<RigJoint, 7> kDog{{
-    {"body", -1, {0.0f, 0.45f, 0.0f}},
-    {"head", 0, {0.0f, 0.15f, 0.35f}},
-    {"frontLeftLeg", 0, {-0.12f, -0.05f, 0.25f}},
-    {"frontRightLeg", 0, {0.12f, -0.05f, 0.25f}},
-    {"backLeftLeg", 0, {-0.12f, -0.05f, -0.25f}},
-    {"backRightLeg", 0, {0.12f, -0.05f, -0.25f}},
-    {"tail", 0, {0.0f, 0.10f, -0.32f}},
-}};
-
-static_assert(kHumanoid.size() <= Rig::kMaxJoints && kDog.size() <= Rig::kMaxJoints);
+StartupTable<const Rig*, 16>& Rigs() {
+  static StartupTable<const Rig*, 16> rigs;
+  return rigs;
+}
 
 }  // namespace
 
@@ -41,20 +20,26 @@ int Rig::IndexOf(std::string_view joint) const {
   return -1;
 }
 
-const Rig& Rig::Humanoid() {
-  static const Rig rig{"Humanoid", kHumanoid};
-  return rig;
-}
-
-const Rig& Rig::Dog() {
-  static const Rig rig{"Dog", kDog};
-  return rig;
+void Rig::Register(const Rig& rig) {
+  if (!Find(rig.name)) Rigs().Add(&rig);
 }
 
 const Rig* Rig::Find(std::string_view name) {
-  if (name == Humanoid().name) return &Humanoid();
-  if (name == Dog().name) return &Dog();
+  for (const Rig* rig : Rigs().items()) {
+    if (rig->name == name) return rig;
+  }
   return nullptr;
+}
+
+std::string Rig::KnownNames() {
+  auto rigs = Rigs().items();
+  if (rigs.empty()) return "no rig";
+  std::string out;
+  for (size_t i = 0; i < rigs.size(); ++i) {
+    if (i > 0) out += i + 1 == rigs.size() ? " or " : ", ";
+    out += "\"" + std::string(rigs[i]->name) + "\"";
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/render/SpriteShape.h"
+
 namespace engine {
 
 UiShape ShapeOfSprite(std::string_view sprite) {
@@ -12,11 +14,15 @@ UiShape ShapeOfSprite(std::string_view sprite) {
   };
   static constexpr Entry kShapes[] = {
       {"rounded", UiShape::Rounded}, {"circle", UiShape::Circle}, {"ring", UiShape::Ring},
-      {"arrow", UiShape::Arrow},     {"coin", UiShape::Coin},     {"finger", UiShape::Finger},
-      {"bone", UiShape::Bone},       {"gear", UiShape::Gear},
+      {"arrow", UiShape::Arrow},     {"gear", UiShape::Gear},
   };
   for (const Entry& e : kShapes) {
     if (e.name == sprite) return e.shape;
+  }
+  std::span<const SpriteShape> registered = RegisteredSpriteShapes();
+  for (size_t i = 0; i < registered.size(); ++i) {
+    if (registered[i].name == sprite)
+      return static_cast<UiShape>(static_cast<size_t>(UiShape::kFirstRegistered) + i);
   }
   return UiShape::Rect;
 }

@@ -47,15 +47,14 @@ enum class UiShape : uint8_t {
   Circle,
   Ring,
   Arrow,
-  Coin,
-  Finger,
-  Bone,
   Gear,
-  Glyph
+  Glyph,
+  /// The first of the shapes the program registers (SpriteShape.h), numbered in their order.
+  kFirstRegistered
 };
 
-/// The shape a sprite name draws: "rounded", "circle", "ring", "arrow", "coin", "finger",
-/// "bone" and "gear"; an empty or unknown name draws a plain rectangle.
+/// The shape a sprite name draws: "rounded", "circle", "ring", "arrow" and "gear", or a
+/// registered shape's name; an empty or unknown name draws a plain rectangle.
 UiShape ShapeOfSprite(std::string_view sprite);
 
 /// One UI element in screen pixels (origin bottom-left): a parallelogram given by its centre

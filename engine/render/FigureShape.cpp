@@ -1,55 +1,22 @@
 #include "engine/render/FigureShape.h"
 
 #include "engine/animation/Pose.h"
+#include "engine/memory/StartupTable.h"
 #include "engine/puppet/PuppetMaster.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
 
-constexpr Color kDark{0.08f, 0.07f, 0.07f, 1.0f};
-
-// Humanoid joints: 0 hips, 1 spine, 2 head, 3/4 left arm, 5/6 right arm, 7/8 left leg,
-// 9/10 right leg. Radii are in limb radii, so a template's limbRadius scales the whole build.
-constexpr FigurePart kHumanoidParts[] = {
-    {0, true, {0, 0, 0}, {}, 2.1f},                              // pelvis
-    {1, false, {0, 0.02f, 0}, {0, 0.33f, 0}, 2.6f},              // torso
-    {2, true, {0, 0.13f, 0}, {}, 2.4f},                          // head
-    {2, true, {-0.06f, 0.16f, 0.14f}, {}, 0.45f, false, kDark},  // eyes: which way it faces
-    {2, true, {0.06f, 0.16f, 0.14f}, {}, 0.45f, false, kDark},
-    {3, false, {0, 0, 0}, {0, -0.28f, 0}, 1.0f},
-    {4, false, {0, 0, 0}, {0, -0.26f, 0}, 0.95f},
-    {4, true, {0, -0.28f, 0}, {}, 1.3f},  // hands
-    {5, false, {0, 0, 0}, {0, -0.28f, 0}, 1.0f},
-    {6, false, {0, 0, 0}, {0, -0.26f, 0}, 0.95f},
-    {6, true, {0, -0.28f, 0}, {}, 1.3f},
-    {7, false, {0, 0, 0}, {0, -0.45f, 0}, 1.35f},
-    {8, false, {0, 0, 0}, {0, -0.40f, 0}, 1.2f},
-    {8, false, {0, -0.42f, 0.02f}, {0, -0.42f, 0.12f}, 1.1f, false, kDark},  // shoes
-    {9, false, {0, 0, 0}, {0, -0.45f, 0}, 1.35f},
-    {10, false, {0, 0, 0}, {0, -0.40f, 0}, 1.2f},
-    {10, false, {0, -0.42f, 0.02f}, {0, -0.42f, 0.12f}, 1.1f, false, kDark},
+struct RigShape {
+  const Rig* rig = nullptr;
+  const FigureShape* shape = nullptr;
 };
 
-// Dog joints: 0 body, 1 head, 2..5 legs, 6 tail.
-constexpr FigurePart kDogParts[] = {
-    {0, false, {0, 0.02f, -0.26f}, {0, 0.04f, 0.24f}, 2.3f},    // body
-    {1, true, {0, 0, 0}, {}, 1.9f},                             // head
-    {1, false, {0, -0.04f, 0.08f}, {0, -0.06f, 0.22f}, 0.95f},  // snout
-    {1, true, {0, -0.05f, 0.30f}, {}, 0.55f, false, kDark},     // nose
-    {1, true, {-0.07f, 0.06f, 0.12f}, {}, 0.4f, false, kDark},  // eyes
-    {1, true, {0.07f, 0.06f, 0.12f}, {}, 0.4f, false, kDark},
-    {1, false, {-0.1f, 0.1f, -0.02f}, {-0.15f, -0.04f, -0.04f}, 0.6f, false, kDark},  // ears
-    {1, false, {0.1f, 0.1f, -0.02f}, {0.15f, -0.04f, -0.04f}, 0.6f, false, kDark},
-    {2, false, {0, 0, 0}, {0, -0.38f, 0}, 0.85f},
-    {3, false, {0, 0, 0}, {0, -0.38f, 0}, 0.85f},
-    {4, false, {0, 0, 0}, {0, -0.38f, 0}, 0.85f},
-    {5, false, {0, 0, 0}, {0, -0.38f, 0}, 0.85f},
-    {6, false, {0, 0, 0}, {0, 0.14f, -0.2f}, 0.5f},  // tail
-};
-
-const FigureShape kHumanoidShape{kHumanoidParts, 0.55f};
-const FigureShape kDogShape{kDogParts, 0.6f};
+StartupTable<RigShape, 16>& Shapes() {
+  static StartupTable<RigShape, 16> shapes;
+  return shapes;
+}
 
 // Rest placement of every joint relative to the figure's transform.
 void RestModelSpace(const Rig& rig, std::array<Vec3, Rig::kMaxJoints>& out) {
@@ -61,9 +28,14 @@ void RestModelSpace(const Rig& rig, std::array<Vec3, Rig::kMaxJoints>& out) {
 
 }  // namespace
 
+void FigureShape::Register(const Rig& rig, const FigureShape& shape) {
+  if (!Of(rig)) Shapes().Add({&rig, &shape});
+}
+
 const FigureShape* FigureShape::Of(const Rig& rig) {
-  if (&rig == &Rig::Humanoid()) return &kHumanoidShape;
-  if (&rig == &Rig::Dog()) return &kDogShape;
+  for (const RigShape& s : Shapes().items()) {
+    if (s.rig == &rig) return s.shape;
+  }
   return nullptr;
 }
 

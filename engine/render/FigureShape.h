@@ -47,7 +47,10 @@ struct FigureShape {
   /// [Units: m]
   float shadowRadius = 0.5f;
 
-  /// The shape for a rig ("Humanoid", "Dog"), or none for a rig without one.
+  /// Gives a rig its shape, once at start-up; both must outlive every run. A rig that has a
+  /// shape keeps its first.
+  static void Register(const Rig& rig, const FigureShape& shape);
+  /// The shape registered for a rig, or none: such a rig's figures are not drawn.
   static const FigureShape* Of(const Rig& rig);
 };
 

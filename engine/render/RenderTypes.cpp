@@ -26,7 +26,7 @@ bool DecodeRig(SkinnedMeshRenderer& r, const FieldSource& v, LoadContext&, std::
     if (r.rig) return true;
   }
   error = v.isString() ? "unknown rig \"" + v.asString() + "\"" : "found " + v.kindName();
-  error += "; expected \"Humanoid\" or \"Dog\"";
+  error += "; expected " + Rig::KnownNames();
   return false;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 /// puppet): which rig, how thick its limbs are, and the material.
 class SkinnedMeshRenderer final : public Renderer {
  public:
-  /// The skeleton drawn, named in templates ("Humanoid", "Dog"); none draws nothing.
+  /// The skeleton drawn, named in templates by its registered name; none draws nothing.
   const Rig* rig = nullptr;
   /// Thickness of the limbs. [Units: m] [Limit: > 0]
   float limbRadius = 0.06f;

@@ -99,7 +99,8 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
                           : "#version 330 core\n";
   meshProgram_ = Link(header, GlShaders::kMeshVertex, GlShaders::kMeshFragment, error);
   shadowProgram_ = Link(header, GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
-  uiProgram_ = Link(header, GlShaders::kUiVertex, GlShaders::kUiFragment, error);
+  const std::string uiFragment = GlShaders::UiFragment();
+  uiProgram_ = Link(header, GlShaders::kUiVertex, uiFragment.c_str(), error);
   if (!meshProgram_ || !shadowProgram_ || !uiProgram_) return false;
   meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
   meshLight_ = glGetUniformLocation(meshProgram_, "uLight");

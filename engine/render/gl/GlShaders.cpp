@@ -1,5 +1,10 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteShape.h"
+
 namespace engine {
 
 const char* const GlShaders::kMeshVertex = R"(
@@ -102,9 +107,12 @@ void main() {
 }
 )";
 
+namespace {
+
 // Shapes are distance fields in pixels (negative inside), so every edge is smooth over one
-// pixel at any size. The shape numbers follow UiShape.
-const char* const GlShaders::kUiFragment = R"(
+// pixel at any size. The shape numbers follow UiShape: the UI's own here, then each registered
+// shape's code, then the glyphs.
+const char* const kUiFragmentHead = R"(
 in vec2 vLocal;
 in vec2 vHalf;
 in vec4 vColor;
@@ -149,35 +157,37 @@ void main() {
     float shaft = box(p - vec2(0.0, -h.y * 0.45), vec2(h.x * 0.32, h.y * 0.5), 2.0);
     d = min(head, shaft);
   } else if (vShape == 5) {
-    float r = length(p);
-    d = r - m;
-    float band = smoothstep(m * 0.66, m * 0.7, r) * (1.0 - smoothstep(m * 0.78, m * 0.82, r));
-    rgb *= 1.0 - 0.3 * band;
-    rgb += vec3(0.25) * (1.0 - smoothstep(0.0, m * 0.5, length(p - vec2(-m, m) * 0.35)));
-  } else if (vShape == 6) {
-    float finger = segment(p, vec2(-h.x * 0.1, -h.y * 0.1), vec2(-h.x * 0.1, h.y * 0.72),
-                           h.x * 0.2);
-    float palm = box(p - vec2(h.x * 0.08, -h.y * 0.5), vec2(h.x * 0.5, h.y * 0.45), h.x * 0.25);
-    d = min(finger, palm);
-  } else if (vShape == 7) {
-    float r = h.y * 0.42;
-    d = segment(p, vec2(-h.x + r * 1.6, 0.0), vec2(h.x - r * 1.6, 0.0), r * 0.55);
-    for (int i = 0; i < 4; ++i) {
-      vec2 c = vec2((i < 2 ? -1.0 : 1.0) * (h.x - r), (i % 2 == 0 ? -1.0 : 1.0) * r * 0.95);
-      d = min(d, length(p - c) - r);
-    }
-  } else if (vShape == 8) {
     // Eight teeth around a ring with a hole.
     float r = length(p);
     float teeth = clamp(cos(atan(p.y, p.x) * 8.0) * 2.5, -1.0, 1.0) * 0.5 + 0.5;
     d = max(r - m * (0.72 + 0.26 * teeth), m * 0.3 - r);
-  } else {
-    a = texture(uAtlas, vUv).r;
+  } else if (vShape == 6) {
+)";
+
+const char* const kUiFragmentGlyph = R"(    a = texture(uAtlas, vUv).r;
+    d = -1.0;
+)";
+
+const char* const kUiFragmentTail = R"(  } else {
     d = -1.0;
   }
   a *= clamp(0.5 - d, 0.0, 1.0);
   oColor = vec4(rgb, a * vColor.a);
 }
 )";
+
+}  // namespace
+
+std::string GlShaders::UiFragment() {
+  std::string text = kUiFragmentHead;
+  text += kUiFragmentGlyph;
+  int number = static_cast<int>(UiShape::kFirstRegistered);
+  for (const SpriteShape& shape : RegisteredSpriteShapes()) {
+    text += "  } else if (vShape == " + std::to_string(number++) + ") {\n";
+    text += shape.glsl;
+    text += "\n";
+  }
+  return text + kUiFragmentTail;
+}
 
 }  // namespace engine

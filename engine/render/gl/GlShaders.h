@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -10,7 +11,8 @@ struct GlShaders {
   static const char* const kShadowVertex;
   static const char* const kShadowFragment;
   static const char* const kUiVertex;
-  static const char* const kUiFragment;
+  /// The UI's fragment shader, with the shapes registered so far (SpriteShape.h).
+  static std::string UiFragment();
 };
 
 }  // namespace engine

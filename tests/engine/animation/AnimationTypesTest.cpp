@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/TypeRegistry.h"
+#include "game/content/CharacterRigs.h"
 
 using namespace engine;
 
@@ -30,5 +31,5 @@ TEST(AnimationTypesTest, TemplatesBuildAnimatorsThatPlayTheirController) {
   world.Step(0.4f);  // longer than a frame may be: clamped to a third of a second
   EXPECT_EQ(anim->currentState(), "walk");
   EXPECT_NEAR(anim->normalizedTime(), Time::kMaxDelta * 1.5f / 0.8f, 1e-4f);
-  EXPECT_EQ(anim->pose().rig(), &Rig::Dog());
+  EXPECT_EQ(anim->pose().rig(), &DogRig());
 }

@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
+#include "game/content/CharacterRigs.h"
 
 using namespace engine;
 
@@ -220,8 +221,8 @@ TEST_F(AnimatorTest, HumanoidThrowReleasesThenFinishesThenStandsIdle) {
   std::vector<std::pair<int, std::string>> seen;
   int idleFrame = 0;
   float elbowAboveShoulder = 0.0f;
-  const int shoulder = Rig::Humanoid().IndexOf("rightUpperArm");
-  const int elbow = Rig::Humanoid().IndexOf("rightLowerArm");
+  const int shoulder = HumanoidRig().IndexOf("rightUpperArm");
+  const int elbow = HumanoidRig().IndexOf("rightLowerArm");
   for (int frame = 1; frame <= 60; ++frame) {
     log.clear();
     Run(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Pose.h"
+#include "game/content/CharacterRigs.h"
 #include "tests/support/ExpectVec.h"
 
 using namespace engine;
@@ -8,9 +9,9 @@ using namespace engine;
 // The renderer and the puppet place bones from these, so the chain order and the rotation
 // convention (a negative x angle swings a hanging limb forwards) must hold.
 TEST(PoseTest, ModelSpaceComposesParentsFirst) {
-  Pose pose(Rig::Humanoid());
-  const int knee = Rig::Humanoid().IndexOf("leftLowerLeg");
-  const int hip = Rig::Humanoid().IndexOf("leftUpperLeg");
+  Pose pose(HumanoidRig());
+  const int knee = HumanoidRig().IndexOf("leftLowerLeg");
+  const int hip = HumanoidRig().IndexOf("leftUpperLeg");
   ASSERT_GE(knee, 0);
   Vec3 p;
   Quat q;
@@ -28,7 +29,7 @@ TEST(PoseTest, ModelSpaceComposesParentsFirst) {
 }
 
 TEST(PoseTest, BlendMovesPartwayAndKeepsUnitRotations) {
-  Pose a(Rig::Dog()), b(Rig::Dog());
+  Pose a(DogRig()), b(DogRig());
   b[1].rotation = Quat::Euler(60.0f, 0.0f, 0.0f);
   b[0].offset = a[0].offset + Vec3{0.0f, 0.2f, 0.0f};
   Pose mid = a;

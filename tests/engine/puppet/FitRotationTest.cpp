@@ -8,6 +8,7 @@
 #include "engine/animation/Pose.h"
 #include "engine/animation/Rig.h"
 #include "engine/puppet/PuppetPose.h"
+#include "game/content/CharacterRigs.h"
 #include "tests/support/ExpectVec.h"
 
 using namespace engine;
@@ -16,7 +17,7 @@ namespace {
 
 // The humanoid's limbs, parent to child, in its rest pose.
 std::vector<Vec3> Limbs() {
-  PuppetPose pose = PuppetPose::FromPose(Pose(Rig::Humanoid()));
+  PuppetPose pose = PuppetPose::FromPose(Pose(HumanoidRig()));
   std::vector<Vec3> limbs;
   for (int i = 0; i < pose.count; ++i) {
     int p = pose.joints[i].parent;

@@ -12,6 +12,7 @@
 #include "engine/puppet/PuppetMaster.h"
 #include "engine/puppet/PuppetSystem.h"
 #include "engine/scene/World.h"
+#include "game/content/CharacterRigs.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ namespace {
 
 // Feeds the humanoid rest pose every frame, as an animator standing still would.
 struct StandingPose : Component {
-  PuppetPose pose = PuppetPose::FromPose(Pose(Rig::Humanoid()));
+  PuppetPose pose = PuppetPose::FromPose(Pose(HumanoidRig()));
   Vec3 shift;                         // moves the animated pose (a clip that walks the joints away)
   const Transform* follow = nullptr;  // a moving body below that carries the animation along
   void Update() override {
@@ -77,7 +78,7 @@ struct PuppetFixture : ::testing::Test {
 
 TEST_F(PuppetFixture, StandsOnItsPoseWhenLeftAlone) {
   Frames(120);
-  ASSERT_EQ(puppet->partCount(), Rig::Humanoid().size());
+  ASSERT_EQ(puppet->partCount(), HumanoidRig().size());
   EXPECT_LT(puppet->maxDeviation(), 0.02f);
   int head = puppet->partIndex("head");
   EXPECT_NEAR(puppet->partPosition(head).y, 0.95f + 0.10f + 0.45f, 0.03f);

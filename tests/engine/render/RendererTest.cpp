@@ -13,6 +13,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/trace/Log.h"
+#include "game/content/CharacterRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -65,7 +66,7 @@ TEST_F(RendererTest, TemplatesSetMeshRigAndMaterial) {
   GameObject* figure = prefab->Instantiate(world);
   auto* skinned = figure->GetComponent<SkinnedMeshRenderer>();
   ASSERT_TRUE(skinned);
-  EXPECT_EQ(skinned->rig, &Rig::Dog());
+  EXPECT_EQ(skinned->rig, &DogRig());
   EXPECT_FLOAT_EQ(skinned->limbRadius, 0.1f);
   EXPECT_EQ(skinned->materialPath(), "Material/red");
   EXPECT_FLOAT_EQ(skinned->material->color.r, 1.0f);
@@ -197,7 +198,7 @@ TEST_F(RendererTest, CloneKeepsTheSwappedMaterialAndTheMesh) {
   ASSERT_TRUE(mesh->SetMaterial("Material/blue"));
   GameObject* rig = world.CreateObject("Rig", original->transform());
   auto* skinned = rig->AddComponent<SkinnedMeshRenderer>();
-  skinned->rig = &Rig::Humanoid();
+  skinned->rig = &HumanoidRig();
 
   GameObject* copy = Clone(*original);
   auto* copyMesh = copy->GetComponent<MeshRenderer>();
@@ -209,7 +210,7 @@ TEST_F(RendererTest, CloneKeepsTheSwappedMaterialAndTheMesh) {
   auto* copySkinned =
       copy->transform()->GetChild(0)->gameObject()->GetComponent<SkinnedMeshRenderer>();
   ASSERT_TRUE(copySkinned);
-  EXPECT_EQ(copySkinned->rig, &Rig::Humanoid());
+  EXPECT_EQ(copySkinned->rig, &HumanoidRig());
 
   // Swapping the copy's material leaves the original's alone.
   ASSERT_TRUE(copyMesh->SetMaterial("Material/red"));

@@ -8,12 +8,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneDrawing.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteShape.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/CharacterRigs.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ExpectVec.h"
 
@@ -146,7 +148,7 @@ TEST_F(SceneDrawingTest, BatchesByMeshAndMaterial) {
 // is a capsule of its material, and a shadow lies on the ground under it.
 TEST_F(SceneDrawingTest, FigureIsDrawnFromItsRigWithAShadow) {
   auto unit = MakeMaterial({0.9f, 0.3f, 0.3f});
-  for (const Rig* rig : {&Rig::Humanoid(), &Rig::Dog()}) {
+  for (const Rig* rig : {&HumanoidRig(), &DogRig()}) {
     GameObject* go = world().CreateObject("Figure");
     go->transform()->SetPosition({2, 0.5f, -1});
     go->transform()->SetEulerAngles({0, 90, 0});
@@ -168,7 +170,7 @@ TEST_F(SceneDrawingTest, FigureIsDrawnFromItsRigWithAShadow) {
       top = std::max(top, m.model.m[13] + m.model.m[5] * (1 + m.stretch));
     }
     EXPECT_GT(inMaterial, static_cast<int>(shape->parts.size()) / 2);
-    if (rig == &Rig::Humanoid()) {
+    if (rig == &HumanoidRig()) {
       // Head centre 0.13 above the head joint (0.95 + 0.10 + 0.45), radius 2.4 limbs.
       EXPECT_NEAR(top, 0.5f + 1.5f + 0.13f + 2.4f * 0.07f, 1e-3f);
     }
@@ -231,9 +233,29 @@ TEST_F(SceneDrawingTest, SpriteNamesPickTheirShapes) {
   EXPECT_EQ(ShapeOfSprite(""), UiShape::Rect);
   EXPECT_EQ(ShapeOfSprite("no such art"), UiShape::Rect);
   EXPECT_EQ(ShapeOfSprite("circle"), UiShape::Circle);
-  EXPECT_EQ(ShapeOfSprite("coin"), UiShape::Coin);
-  EXPECT_EQ(ShapeOfSprite("finger"), UiShape::Finger);
   EXPECT_EQ(ShapeOfSprite("arrow"), UiShape::Arrow);
+  EXPECT_EQ(ShapeOfSprite("gear"), UiShape::Gear);
+}
+
+// Shapes the program registers are numbered after the UI's own, in their order; a name
+// registered again, or one of the UI's own, keeps what it had.
+TEST_F(SceneDrawingTest, RegisteredSpriteShapesFollowTheUisOwn) {
+  RegisterSpriteShape({"test-star", "d = length(p) - m;"});
+  RegisterSpriteShape({"test-star", "d = -1.0;"});
+  RegisterSpriteShape({"circle", "d = -1.0;"});
+  std::span<const SpriteShape> shapes = RegisteredSpriteShapes();
+  ASSERT_FALSE(shapes.empty());
+  EXPECT_EQ(shapes.back().name, "test-star");
+  EXPECT_EQ(shapes.back().glsl, "d = length(p) - m;");
+  const size_t first = static_cast<size_t>(UiShape::kFirstRegistered);
+  EXPECT_EQ(ShapeOfSprite("test-star"), static_cast<UiShape>(first + shapes.size() - 1));
+  EXPECT_EQ(ShapeOfSprite("circle"), UiShape::Circle);
+  // The game's, registered before main (tests/support/GameContentRegistered.cpp).
+  for (std::string_view name : {"coin", "finger", "bone"}) {
+    UiShape shape = ShapeOfSprite(name);
+    ASSERT_GE(static_cast<size_t>(shape), first) << name;
+    EXPECT_EQ(shapes[static_cast<size_t>(shape) - first].name, name);
+  }
 }
 
 // A steady frame gathers its draw list without touching the heap.
@@ -243,7 +265,7 @@ TEST_F(SceneDrawingTest, SteadyCollectAllocatesNothing) {
   for (int i = 0; i < 40; ++i) AddMesh(MeshKind::Box, {float(i), 0, 0}, unit);
   for (int i = 0; i < 8; ++i) {
     auto* r = world().CreateObject("Figure")->AddComponent<SkinnedMeshRenderer>();
-    r->rig = &Rig::Humanoid();
+    r->rig = &HumanoidRig();
     r->SetMaterial(unit);
   }
   world().Step();
@@ -252,7 +274,7 @@ TEST_F(SceneDrawingTest, SteadyCollectAllocatesNothing) {
   long before = hbtest::AllocationCount();
   for (int i = 0; i < 10; ++i) drawing_.Collect(world(), list_);
   EXPECT_EQ(hbtest::AllocationCount() - before, 0);
-  EXPECT_EQ(list_.meshes.size(), 40u + 8u * FigureShape::Of(Rig::Humanoid())->parts.size());
+  EXPECT_EQ(list_.meshes.size(), 40u + 8u * FigureShape::Of(HumanoidRig())->parts.size());
 }
 
 }  // namespace
