@@ -11,12 +11,15 @@
 #include "app/balance/BalanceMerge.h"
 #include "app/balance/BalanceRun.h"
 #include "game/content/GameContent.h"
+#include "game/content/HotBoneNames.h"
 #include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
   // First, so that a stop asked for at any later moment ends the run cleanly.
   StopSignal::Install();
-  // What the game is made of, before anything loads a template or opens a window.
+  // Who the program is and what the game is made of, before anything reads a variable,
+  // loads a template or opens a window.
+  engine::ProgramNames::Set(HotBoneNames());
   RegisterGameContent();
   CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action == CommandLine::Action::kHelp) {

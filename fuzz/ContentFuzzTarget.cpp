@@ -32,6 +32,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
+#include "game/content/HotBoneNames.h"
 #include "game/core/EventUtil.h"
 #include "game/core/Game.h"
 #include "game/core/MainClient.h"
@@ -64,6 +65,7 @@ struct Sandbox {
     inputFile = (assets / "Fuzz" / "Input.json").string();
     scriptFile = (dir / "script.json").string();
     // The environment wins over SetRoot; point both at the copy.
+    engine::ProgramNames::Set(HotBoneNames());
     setenv("HOTBONE_ASSETS", assets.c_str(), 1);
     engine::Resources::SetRoot(assets.string());
     engine::Log::SetQuiet(true);

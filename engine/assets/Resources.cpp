@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/run/RunContext.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
@@ -16,6 +15,8 @@
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/ProjectSettings.h"
+#include "engine/program/ProgramNames.h"
+#include "engine/run/RunContext.h"
 #include "engine/trace/Log.h"
 
 namespace engine {
@@ -122,9 +123,9 @@ const std::string& Resources::Root() {
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.rootResolved) {
     s.rootResolved = true;
-    if (const char* env = std::getenv("HOTBONE_ASSETS"); env && *env) {
+    if (const char* env = ProgramNames::Variable("ASSETS")) {
       s.root = env;
-    } else if (const char* src = std::getenv("HOTBONE_SOURCE_DIR"); src && *src) {
+    } else if (const char* src = ProgramNames::Variable("SOURCE_DIR")) {
       s.root = std::string(src) + "/assets";
     } else if (!s.configuredRoot.empty()) {
       s.root = s.configuredRoot;

@@ -16,8 +16,9 @@ class FieldSource;
 /// content gives none and an error naming the file, the object path and the field.
 class Resources {
  public:
-  /// The assets folder: $HOTBONE_ASSETS, else $HOTBONE_SOURCE_DIR/assets, else the folder set
-  /// by SetRoot (the executable's own: beside it when installed, else its source tree), else
+  /// The assets folder: $<prefix>ASSETS, else $<prefix>SOURCE_DIR/assets (the variables
+  /// named after the program, ProgramNames.h), else the folder set by SetRoot (the executable's
+  /// own: beside it when installed, else its source tree), else
   /// ./assets. The one answer for every loader, animator controllers included.
   static const std::string& Root();
   static void SetRoot(std::string root);

@@ -1,4 +1,5 @@
 #include "engine/prefs/DataDir.h"
+#include "engine/program/ProgramNames.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -23,12 +24,14 @@ std::filesystem::path HomeDir() {
 }  // namespace
 
 std::filesystem::path DataDir() {
+  const std::string& name = ProgramNames::Get().name;
+  if (name.empty()) return {};
   // Relative values are invalid by the XDG rules and must be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "hotbone";
+  if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / name;
   std::filesystem::path home = HomeDir();
   if (home.empty()) return {};
-  return home / ".local" / "share" / "hotbone";
+  return home / ".local" / "share" / name;
 }
 
 std::string DataDirProblem(const fs::path& dir) {

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-/// The user's data directory for this game: $XDG_DATA_HOME/hotbone when that is an
-/// absolute path, otherwise ~/.local/share/hotbone. Empty when no home can be found.
+/// The user's data directory for this program: $XDG_DATA_HOME/<name> when that is an
+/// absolute path, otherwise ~/.local/share/<name>, with the program's name (ProgramNames.h).
+/// Empty when no home can be found or the program has no name.
 /// Nothing is created here.
 std::filesystem::path DataDir();
 

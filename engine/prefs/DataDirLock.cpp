@@ -1,4 +1,5 @@
 #include "engine/prefs/DataDirLock.h"
+#include "engine/program/ProgramNames.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,8 +11,13 @@
 
 namespace engine {
 
+std::string DataDirLock::FileName() {
+  const std::string& name = ProgramNames::Get().name;
+  return (name.empty() ? "data" : name) + ".lock";
+}
+
 DataDirLock::DataDirLock(const std::filesystem::path& dir) {
-  const std::filesystem::path file = dir / kFileName;
+  const std::filesystem::path file = dir / FileName();
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   // A read-only directory cannot take a new lock file, and nothing can be saved in it
   // either; one that has the file can still be locked through a read-only descriptor.

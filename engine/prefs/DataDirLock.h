@@ -4,12 +4,14 @@
 
 namespace engine {
 
-/// One game at a time per data directory: an exclusive lock on "hotbone.lock" inside it,
+/// One game at a time per data directory: an exclusive lock on "<name>.lock" inside it, with
+/// the program's name (ProgramNames.h),
 /// held for the object's lifetime and released by the system when the process ends, however
 /// it ends. The file keeps the holder's process id, so that a refused game can name it.
 class DataDirLock {
  public:
-  static constexpr const char* kFileName = "hotbone.lock";
+  /// The lock file's name.
+  static std::string FileName();
 
   /// Tries once, without waiting. `dir` must exist.
   explicit DataDirLock(const std::filesystem::path& dir);

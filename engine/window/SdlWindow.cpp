@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "engine/program/ProgramNames.h"
 #include "engine/window/SdlPointerSource.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
 #else
   const bool esOnly = s.forceEs;
 #endif
+  const std::string& title = s.title.empty() ? ProgramNames::Get().title : s.title;
   for (const Attempt& a : attempts) {
     if (esOnly && !a.es) continue;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -66,7 +68,7 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                s.width, s.height, flags);
     if (!window_) {
       error = std::string("window: ") + SDL_GetError();

@@ -10,7 +10,8 @@ class SdlPointerSource;
 /// How the window opens. [Units: window points; the drawable may have more pixels on a
 /// high-DPI screen]
 struct WindowSettings {
-  std::string title = "Hot Bone";
+  /// Empty: the program's title (ProgramNames.h).
+  std::string title;
   int width = 540;
   int height = 960;
   bool fullscreen = false;

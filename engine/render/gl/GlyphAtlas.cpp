@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlyphAtlas.h"
+#include "engine/program/ProgramNames.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,10 +16,10 @@ namespace {
 constexpr char32_t kFirstKept = 32, kLastKept = 126;
 constexpr char32_t kReplacementCodePoint = 0xFFFD;
 
-std::string FirstFile(const char* variable, std::initializer_list<const char*> paths) {
+std::string FirstFile(std::string_view variable, std::initializer_list<const char*> paths) {
   std::error_code ec;
   namespace fs = std::filesystem;
-  if (const char* env = std::getenv(variable); env && *env && fs::is_regular_file(env, ec)) {
+  if (const char* env = ProgramNames::Variable(variable); env && fs::is_regular_file(env, ec)) {
     return env;
   }
   for (const char* path : paths) {
@@ -36,10 +37,10 @@ GlyphAtlas::~GlyphAtlas() {
 
 std::string GlyphAtlas::FindFontFile() {
   namespace fs = std::filesystem;
-  std::string found = FirstFile(
-      "HOTBONE_FONT", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                       "/system/fonts/Roboto-Bold.ttf", "/system/fonts/Roboto-Regular.ttf"});
+  std::string found =
+      FirstFile("FONT", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                         "/system/fonts/Roboto-Bold.ttf", "/system/fonts/Roboto-Regular.ttf"});
   if (!found.empty()) return found;
   std::error_code ec;
   if (fs::is_directory("/usr/share/fonts", ec)) {
@@ -53,13 +54,12 @@ std::string GlyphAtlas::FindFontFile() {
 }
 
 std::string GlyphAtlas::FindFallbackFontFile() {
-  return FirstFile(
-      "HOTBONE_FALLBACK_FONT",
-      {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-       "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-       "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "/system/fonts/NotoSansCJK-Regular.ttc",
-       "/system/fonts/DroidSansFallback.ttf"});
+  return FirstFile("FALLBACK_FONT", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                     "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                                     "/system/fonts/NotoSansCJK-Regular.ttc",
+                                     "/system/fonts/DroidSansFallback.ttf"});
 }
 
 bool GlyphAtlas::Build(const std::string& path, const std::string& fallbackPath, int pixelSize,

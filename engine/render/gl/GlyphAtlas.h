@@ -62,10 +62,11 @@ class GlyphAtlas {
   void Evict();
   size_t glyphCount() const { return glyphs_.size(); }
 
-  /// The font the game draws its texts with: $HOTBONE_FONT, else a DejaVu Sans from the
-  /// system's fonts, else any TrueType font under /usr/share/fonts. Empty when none exists.
+  /// The font the program draws its texts with: $<prefix>FONT (ProgramNames.h), else a DejaVu Sans
+  /// from the system's fonts, else any TrueType font under /usr/share/fonts. Empty when none
+  /// exists.
   static std::string FindFontFile();
-  /// The font for what the first lacks (Chinese above all): $HOTBONE_FALLBACK_FONT, else a
+  /// The font for what the first lacks (Chinese above all): $<prefix>FALLBACK_FONT, else a
   /// CJK font of the system's (WenQuanYi Micro Hei, Noto Sans CJK). Empty when none exists.
   static std::string FindFallbackFontFile();
 
