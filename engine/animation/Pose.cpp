@@ -30,6 +30,14 @@ void Pose::ModelSpace(int index, Vec3& position, Quat& rotation) const {
   }
 }
 
+Vec3 Pose::ModelPosition(int index) const {
+  Vec3 position = Vec3::Zero();
+  for (int i = index; i >= 0; i = joints_[i].parent) {
+    position = joints_[i].offset + joints_[i].rotation * position;
+  }
+  return position;
+}
+
 void Pose::BlendTowards(const Pose& target, float weight) {
   if (weight <= 0.0f) return;
   if (weight >= 1.0f) {

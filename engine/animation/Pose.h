@@ -35,6 +35,8 @@ class Pose {
 
   /// Placement of a joint relative to the animated object's transform.
   void ModelSpace(int index, Vec3& position, Quat& rotation) const;
+  /// The position part of ModelSpace alone, rounded exactly as ModelSpace rounds it.
+  Vec3 ModelPosition(int index) const;
 
   /// Moves this pose towards `target` (same rig) by `weight` in 0..1.
   void BlendTowards(const Pose& target, float weight);

@@ -73,7 +73,13 @@ void PuppetMaster::OnFigureContact(const Collision& c) {
 bool PuppetMaster::ReadTargets() {
   const Transform* space = transform();
   if (!poseSet_) {
-    const Animator* animator = gameObject()->GetComponentInChildren<Animator>();
+    uint64_t version = world()->structureVersion();
+    if (!animatorKnown_ || animatorSearched_ != version) {
+      animator_ = gameObject()->GetComponentInChildren<Animator>();
+      animatorSearched_ = version;
+      animatorKnown_ = true;
+    }
+    const Animator* animator = animator_;
     if (!animator || !animator->pose().rig()) return false;
     pose_ = PuppetPose::FromPose(animator->pose());
     space = animator->transform();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/Quat.h"
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class Animator;
 class BehaviourPuppet;
 class PuppetSystem;
 
@@ -93,6 +95,11 @@ class PuppetMaster : public Component, public ContactListener {
   Quat frame_;  // how the figure is turned from its animated shape, fitted each step
   float deviation_ = 0.0f;
   BehaviourPuppet* behaviour_ = nullptr;
+  // The animator the pose is read from, found again only when the world's objects, their
+  // components, order or activity changed (the search's answer depends on nothing else).
+  const Animator* animator_ = nullptr;
+  uint64_t animatorSearched_ = 0;
+  bool animatorKnown_ = false;
 };
 
 }  // namespace engine

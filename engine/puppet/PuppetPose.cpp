@@ -19,10 +19,8 @@ int PuppetPose::IndexOf(std::string_view name) const {
 PuppetPose PuppetPose::FromPose(const Pose& pose) {
   PuppetPose out;
   for (int i = 0; i < pose.size() && i < kMaxJoints; ++i) {
-    Vec3 p;
-    Quat q;
-    pose.ModelSpace(i, p, q);
-    out.Add(pose[i].name, pose[i].parent, p);
+    // Only the positions: the joints' rotations are not read.
+    out.Add(pose[i].name, pose[i].parent, pose.ModelPosition(i));
   }
   return out;
 }

@@ -163,4 +163,41 @@ TEST(PuppetFall, AFallAndGetUpAllocateNothing) {
   EXPECT_EQ(allocations, 0);
 }
 
+// The pose comes from the first active animator on the figure or below it, whichever that is
+// this frame: switching bodies, destroying one or adding one in front is followed at once.
+TEST(PuppetFall, ReadsWhicheverAnimatorIsFirstThisFrame) {
+  World world;
+  AnimationSystem animation{world};
+  PuppetSystem puppets{world};
+  GameObject* root = world.CreateObject("player");
+  PuppetMaster* puppet = root->AddComponent<PuppetMaster>();
+  puppet->mode = PuppetMaster::kModeKinematic;  // parts sit on their animated joints
+  auto body = [&](const char* name, float x) {
+    GameObject* go = world.CreateObject(name);
+    go->transform()->SetParent(root->transform());
+    go->transform()->SetLocalPosition({x, 0, 0});
+    go->AddComponent<Animator>()->controller = "Animator/Humanoid";
+    return go;
+  };
+  GameObject* a = body("a", 0.0f);
+  GameObject* b = body("b", 5.0f);
+  b->SetActive(false);
+  auto hipsX = [&] {
+    world.Step(1.0f / 60.0f);
+    return puppet->partPosition(puppet->partIndex("hips")).x;
+  };
+  EXPECT_NEAR(hipsX(), 0.0f, 0.5f);
+  EXPECT_NEAR(hipsX(), 0.0f, 0.5f);
+  a->SetActive(false);
+  b->SetActive(true);
+  EXPECT_NEAR(hipsX(), 5.0f, 0.5f);
+  world.Destroy(b);
+  a->SetActive(true);
+  EXPECT_NEAR(hipsX(), 0.0f, 0.5f);
+  GameObject* c = body("c", -5.0f);
+  EXPECT_NEAR(hipsX(), 0.0f, 0.5f);  // behind a in child order
+  c->transform()->SetAsFirstSibling();
+  EXPECT_NEAR(hipsX(), -5.0f, 0.5f);
+}
+
 }  // namespace
