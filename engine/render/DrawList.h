@@ -74,6 +74,8 @@ struct UiText {
   /// Line height. [Units: pixels]
   float size = 32.0f;
   Color color;
+  /// A rim round every glyph; none while clear.
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 /// One UI item in draw order: a quad or a text.

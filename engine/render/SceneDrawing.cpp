@@ -198,7 +198,7 @@ void SceneDrawing::CollectCanvas(const Canvas& canvas, DrawList& out) {
     if (item.text && item.text->enabled() && !item.text->text.empty() &&
         item.text->color.a > 0.004f) {
       out.AddText({item.text->text, center, static_cast<float>(item.text->fontSize) * scale,
-                   item.text->color});
+                   item.text->color, item.text->outline});
     }
   }
 }

@@ -13,6 +13,9 @@ class Text : public Component {
   std::string text;
   Color color = Color::White();
   int fontSize = 32;
+  /// A rim of this colour round every glyph, for titles on bright panels; none while clear
+  /// (the usual soft shadow then).
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};
   /// Labels let the pointer through unless asked, so captions never block the buttons and
   /// the joystick area under them.
   bool raycastTarget = false;

@@ -52,6 +52,7 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("text", &Text::text)
       .Field("color", &Text::color)
       .Field("fontSize", &Text::fontSize, FieldLimit::Between(1, 1000))
+      .Field("outline", &Text::outline)
       .Field("raycastTarget", &Text::raycastTarget);
   r.Register<Button>("Button")
       .Field("interactable", &Button::interactable)

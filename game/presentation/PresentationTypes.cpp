@@ -8,6 +8,7 @@
 #include "game/presentation/GameUI.h"
 #include "game/presentation/Gold.h"
 #include "game/presentation/Guide.h"
+#include "game/presentation/MarkerSpread.h"
 #include "game/presentation/SettingsPanel.h"
 #include "game/presentation/Settle.h"
 #include "game/presentation/TextCountDown.h"
@@ -31,6 +32,10 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
       .Field("speedRZ", &CameraFollow::speedRZ, kRate)
       .Field("followTarget", &CameraFollow::followTarget);
   registry.Register<CountDown>("CountDown");
+  registry.Register<MarkerSpread>("MarkerSpread")
+      .Field("spacing", &MarkerSpread::spacing, FieldLimit::Above(0, 1000))
+      .Field("topMargin", &MarkerSpread::topMargin, FieldLimit::Between(0, 1000))
+      .Field("bottomMargin", &MarkerSpread::bottomMargin, FieldLimit::Between(0, 1000));
   registry.Register<SettingsPanel>("SettingsPanel")
       .Field("soundText", &SettingsPanel::soundText)
       .Field("musicText", &SettingsPanel::musicText)

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/camera/Camera.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,8 @@
 #include "engine/run/RunContext.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/SdlWindow.h"
 #include "game/GameTypes.h"
 #include "tests/support/AllocationCounter.h"
@@ -96,6 +99,56 @@ TEST_F(PanelDrawTest, ResultPanelsCoverTheScreen) {
                 arena.MeanBrightness(band, band + 0.25f) * 0.9)
           << "band from " << band;
     }
+    engine_->world().Destroy(panel);
+    Frame();
+  }
+}
+
+// The slabs of the result panels (the header and the win's reward box) hide the arena behind
+// them: their pixels are the same over the busy arena and over a plain magenta screen.
+TEST_F(PanelDrawTest, ResultPanelSlabsAreOpaque) {
+  struct Slab {
+    const char* panel;
+    const char* name;
+  } slabs[] = {{"UI/SettlePanel", "Top"}, {"UI/SettlePanel", "RewardBox"}, {"UI/FailPanel", "Top"}};
+  for (const Slab& slab : slabs) {
+    SCOPED_TRACE(std::string(slab.panel) + " " + slab.name);
+    auto prefab = engine::Resources::LoadPrefab(slab.panel);
+    ASSERT_TRUE(prefab);
+    engine::GameObject* canvas = engine_->world().Find("Canvas");
+    engine::GameObject* game = engine_->world().Find("Game");
+    engine::Camera* camera = engine::Camera::main(&engine_->world());
+    ASSERT_TRUE(canvas && game && camera);
+    engine::GameObject* panel = prefab->Instantiate(engine_->world());
+    panel->transform()->SetParent(canvas->transform(), false);
+    Picture over;
+    for (int i = 0; i < 150; ++i) over = Frame();  // the intro has slid everything in
+    const engine::Color sky = camera->backgroundColor;
+    camera->backgroundColor = {1, 0, 1, 1};
+    game->SetActive(false);
+    const Picture plain = Frame();
+    game->SetActive(true);
+    camera->backgroundColor = sky;
+    engine::Transform* t = panel->transform()->Find(slab.name);
+    ASSERT_TRUE(t);
+    auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(rt && rt->laidOut());
+    const engine::Rect r = rt->canvasRect();
+    int differ = 0, looked = 0;
+    // Points along the slab's middle, inside its rounded ends, where texts leave room.
+    for (float fx : {0.06f, 0.1f, 0.9f, 0.94f}) {
+      for (float fy : {0.3f, 0.5f, 0.7f}) {
+        const engine::Vec2 px =
+            rt->canvas()->CanvasToScreen({r.x + fx * r.width, r.y + fy * r.height});
+        const int x = static_cast<int>(px.x), y = over.height - 1 - static_cast<int>(px.y);
+        if (x < 0 || y < 0 || x >= over.width || y >= over.height) continue;
+        ++looked;
+        const size_t at = (static_cast<size_t>(y) * over.width + x) * 4;
+        for (int c = 0; c < 3; ++c) differ += std::abs(over.rgba[at + c] - plain.rgba[at + c]) > 2;
+      }
+    }
+    EXPECT_GE(looked, 8) << "the slab is on screen";
+    EXPECT_EQ(differ, 0) << "what is behind shows through";
     engine_->world().Destroy(panel);
     Frame();
   }

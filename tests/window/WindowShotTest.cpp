@@ -36,13 +36,15 @@ class WindowShotTest : public ::testing::Test {
 
 std::unique_ptr<XvfbDisplay> WindowShotTest::display_;
 
-// Before the first touch: the level label and the start prompt over an arena with its figures.
+// Before the first touch: the level label and the start prompt low on the screen, clear of the
+// far end where the dog waits, over an arena with its figures.
 TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
   Picture p = Shot("--frames 10", "before");
   ASSERT_EQ(p.width, 540);
   ASSERT_EQ(p.height, 960);
-  EXPECT_GT(p.Count(0.0f, 0.25f, IsWhite), 1500) << "the count and level labels";
-  EXPECT_GT(p.Count(0.72f, 0.85f, IsWhite), 1000) << "the start prompt";
+  EXPECT_GT(p.Count(0.0f, 0.1f, IsWhite), 500) << "the count label";
+  EXPECT_GT(p.Count(0.76f, 0.86f, IsWhite), 1000) << "the level label";
+  EXPECT_GT(p.Count(0.86f, 0.96f, IsWhite), 1000) << "the start prompt";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 800) << "the players";
   EXPECT_GT(p.Count(0.0f, 0.2f, IsBrown), 60) << "the dog, at the far end";
@@ -55,7 +57,7 @@ TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
 TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
   // Past the steering hint that shows for two seconds as the match begins.
   Picture running = Shot("--frames 300 --autoplay --seed 1", "running");
-  EXPECT_LT(running.Count(0.72f, 0.85f, IsWhite), 200) << "the start prompt is gone";
+  EXPECT_LT(running.Count(0.76f, 0.96f, IsWhite), 200) << "the level label and prompt are gone";
   EXPECT_GT(running.Count(0.0f, 0.15f, IsWhite), 500) << "the player count";
   EXPECT_GT(running.Count(0.0f, 1.0f, IsPlayerBlue), 400) << "players standing and lying";
 

@@ -284,11 +284,25 @@ void GlRenderer::AppendText(const UiText& text) {
   width *= scale;
   const float shadowOffset = text.size * 0.05f;
   const float glyphShape = static_cast<float>(UiShape::Glyph);
-  // A soft dark copy first, so labels read on the bright arena and on dark panels alike.
-  for (int pass = 0; pass < 2; ++pass) {
+  // A soft dark copy first, so labels read on the bright arena and on dark panels alike; an
+  // outlined text has eight copies round it instead, and a deeper drop under them.
+  const bool outlined = text.outline.a > 0.004f;
+  static constexpr float kRim[9][2] = {{0.7f, -1.6f}, {-1, 0},       {1, 0},
+                                       {0, -1},       {0, 1},        {-0.7f, -0.7f},
+                                       {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+  const int copies = outlined ? 9 : 1;
+  const float rim = text.size * 0.045f;
+  for (int pass = 0; pass <= copies; ++pass) {
     float color[4] = {text.color.r, text.color.g, text.color.b, text.color.a};
     float dx = 0, dy = 0;
-    if (pass == 0) {
+    if (pass < copies && outlined) {
+      color[0] = text.outline.r;
+      color[1] = text.outline.g;
+      color[2] = text.outline.b;
+      color[3] = text.outline.a * text.color.a;
+      dx = kRim[pass][0] * rim;
+      dy = kRim[pass][1] * rim;
+    } else if (pass < copies) {
       color[0] = color[1] = color[2] = 0.05f;
       color[3] = text.color.a * 0.45f;
       dx = shadowOffset;

@@ -1,0 +1,107 @@
+#include "game/presentation/MarkerSpread.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/TransformExtensions.h"
+#include "game/presentation/GameUI.h"
+
+namespace {
+
+constexpr float kDegrees = 0.017453292f;
+
+engine::RectTransform* RectOf(engine::Transform* t) {
+  return t ? t->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void MarkerSpread::Start() {
+  hud_ = gameObject()->GetComponent<GameUI>();
+  // A level holds a handful of players; growing past this is the only allocation.
+  pins_.reserve(32);
+  runs_.reserve(32);
+}
+
+void MarkerSpread::Collect(engine::Image* marker) {
+  if (!marker || !marker->gameObject()->activeInHierarchy()) return;
+  engine::Transform* root = marker->transform();
+  engine::RectTransform* pin = RectOf(TransformExtensions::GetChildByName(root, "Pin"));
+  engine::RectTransform* at = root->gameObject()->GetComponent<engine::RectTransform>();
+  if (!pin || !at) return;
+  Pin p;
+  p.pin = pin;
+  p.face = TransformExtensions::GetChildByName(pin->transform(), "Face");
+  p.turn = root->localEulerAngles().z;
+  p.wanted = at->anchoredPosition.y;
+  pins_.push_back(p);
+}
+
+void MarkerSpread::LateUpdate() {
+  GameUI* hud = hud_.get();
+  auto* panel = gameObject()->GetComponent<engine::RectTransform>();
+  if (!hud || !panel) return;
+  pins_.clear();
+  for (const auto& ref : hud->arrwoList) Collect(ref.get());
+  Collect(hud->arrowDogImage.get());
+  if (pins_.empty()) return;
+  // Left edge first (a marker turned a quarter to the left points out of the left edge), each
+  // edge from the bottom up.
+  std::sort(pins_.begin(), pins_.end(), [](const Pin& a, const Pin& b) {
+    const bool aLeft = std::sin(a.turn * kDegrees) > 0.0f;
+    const bool bLeft = std::sin(b.turn * kDegrees) > 0.0f;
+    if (aLeft != bLeft) return aLeft;
+    return a.wanted < b.wanted;
+  });
+  const float half = panel->rect().height * 0.5f;
+  const float low = -half + bottomMargin;
+  const float high = std::max(low, half - topMargin);
+  int first = 0;
+  const int n = static_cast<int>(pins_.size());
+  for (int i = 1; i <= n; ++i) {
+    if (i < n && (std::sin(pins_[i].turn * kDegrees) > 0.0f) ==
+                     (std::sin(pins_[first].turn * kDegrees) > 0.0f)) {
+      continue;
+    }
+    Spread(first, i - first, low, high);
+    first = i;
+  }
+  for (const Pin& p : pins_) {
+    // The pin moves along the edge: in the marker's turned frame that is its local x.
+    const float along = (p.placed - p.wanted) * std::sin(p.turn * kDegrees);
+    p.pin->anchoredPosition.x = along;
+    if (p.face) p.face->SetLocalEulerAngles({0.0f, 0.0f, -p.turn});
+  }
+}
+
+void MarkerSpread::Spread(int first, int count, float low, float high) {
+  // Each pin as close to its figure's height as the others allow: overlapping pins form a run
+  // spaced evenly around the mean of what its members ask for, and runs that then overlap
+  // merge, bottom up. A run stays between low and high.
+  runs_.clear();
+  for (int i = first; i < first + count; ++i) {
+    Run r{i, 1, pins_[i].wanted, 0.0f};
+    for (;;) {
+      const float top = r.count > 1 ? high - spacing * static_cast<float>(r.count - 1) : high;
+      r.start = std::clamp(r.sum / static_cast<float>(r.count), low, std::max(low, top));
+      if (runs_.empty()) break;
+      const Run& below = runs_.back();
+      if (below.start + spacing * static_cast<float>(below.count) <= r.start) break;
+      Run merged{below.first, below.count + r.count,
+                 below.sum + r.sum -
+                     spacing * static_cast<float>(below.count) * static_cast<float>(r.count),
+                 0.0f};
+      runs_.pop_back();
+      r = merged;
+    }
+    runs_.push_back(r);
+  }
+  for (const Run& r : runs_) {
+    for (int k = 0; k < r.count; ++k) {
+      pins_[r.first + k].placed = r.start + spacing * static_cast<float>(k);
+    }
+  }
+}
