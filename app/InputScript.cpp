@@ -4,166 +4,66 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
-#include "engine/assets/FieldCodec.h"
-#include "engine/assets/JsonText.h"
+#include "engine/assets/ContentReader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The whole file, or false with `error` set. Only regular files: a directory, a device or a
-// pipe is not a script, and /dev/zero would never end.
-bool ReadScript(const std::string& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (ec) {
-    error = path + ": cannot be read: " + ec.message();
-    return false;
-  }
-  if (fs::is_directory(status)) {
-    error = path + ": is a directory, not a pointer script";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    error = path + ": is not a regular file";
-    return false;
-  }
-  uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxInputScriptBytes) {
-    error = path + (ec ? ": cannot be read: " + ec.message()
-                       : ": too large (" + std::to_string(size) + " bytes; at most " +
-                             std::to_string(kMaxInputScriptBytes) + ")");
-    return false;
-  }
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = path + ": cannot be read: " + std::strerror(errno);
-      return false;
-    }
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<uintmax_t>(in.gcount()) != size) {
-      error = path + ": cannot be read to the end";
-      return false;
-    }
-  } catch (const std::exception& e) {
-    error = path + ": cannot be read: " + e.what();
-    return false;
-  }
-  return true;
-}
-
-bool WholeField(const json& e, const char* key, int64_t min, int64_t max, int64_t& value,
-                std::string& error) {
-  auto it = e.find(key);
-  if (it == e.end()) {
-    error = std::string("field \"") + key + "\": missing";
-    return false;
-  }
-  if (!it->is_number_integer() ||
-      (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(max)) ||
-      it->get<int64_t>() < min || it->get<int64_t>() > max) {
-    error = std::string("field \"") + key + "\": expected a whole number of " +
-            std::to_string(min) + (max == INT64_MAX ? " or more" : " to " + std::to_string(max));
-    return false;
-  }
-  value = it->get<int64_t>();
-  return true;
-}
-
-// Only `allowed` keys; false with `error` naming the first other.
-bool OnlyFields(const json& e, std::initializer_list<const char*> allowed, std::string& error) {
-  for (auto it = e.begin(); it != e.end(); ++it) {
-    bool known = false;
-    for (const char* a : allowed) known = known || it.key() == a;
-    if (!known) {
-      error = "field \"" + it.key() + "\": unknown field";
-      return false;
-    }
-  }
-  return true;
-}
+using engine::ContentPlace;
 
 constexpr int64_t kMaxScreen = 16384;
 
-// Where a bad value sits, in the words of the other errors: "event 3: field \"x\": ", or
-// "field \"screen\": element 0: " for a recording's setting.
-std::string Where(const std::vector<engine::JsonStep>& at) {
-  std::string where;
-  size_t i = 0;
-  // A recording keeps its events in the list "events"; its other members are settings.
-  if (at.size() > 1 && !at[0].inList && at[0].key == "events" && at[1].inList) ++i;
-  if (i < at.size() && at[i].inList) where += "event " + at[i++].text() + ": ";
-  if (i < at.size()) where += "field \"" + at[i++].text() + "\": ";
-  for (; i < at.size(); ++i) where += "element " + at[i].text() + ": ";
-  return where;
+int64_t Whole(const json& e, const ContentPlace& at, const char* key, int64_t min, int64_t max) {
+  return engine::ContentWhole(engine::RequiredMember(e, at, key), at.Field(key), min, max);
 }
 
-// One event into `source` (or `controls`); false with `error` naming the field.
-bool AddEvent(const json& e, engine::ScriptedPointerSource& source,
-              std::vector<InputScriptSettings::Control>& controls, std::string& error) {
+// One event into `source` (or `controls`).
+void AddEvent(const json& e, const ContentPlace& at, engine::ScriptedPointerSource& source,
+              std::vector<InputScriptSettings::Control>& controls) {
   if (!e.is_object()) {
-    error = "expected an object {\"frame\", \"op\", \"x\", \"y\"}";
-    return false;
+    engine::RefuseContent(at, engine::ExpectedProblem("an object {\"frame\", \"op\", ...}", e));
   }
-  auto op = e.find("op");
-  const std::string name = op != e.end() && op->is_string() ? op->get<std::string>() : "";
+  const json* op = engine::ContentMember(e, "op");
+  const std::string name = op && op->is_string() ? op->get<std::string>() : "";
   const bool pointer = name == "down" || name == "move" || name == "up";
   const bool screen = name == "screen";
-  if (!(pointer  ? OnlyFields(e, {"frame", "op", "x", "y"}, error)
-        : screen ? OnlyFields(e, {"frame", "op", "width", "height"}, error)
-                 : OnlyFields(e, {"frame", "op", "x", "y", "width", "height"}, error))) {
-    return false;
-  }
-  int64_t f = 0;
-  if (!WholeField(e, "frame", 0, INT64_MAX, f, error)) return false;
-  if (op == e.end()) {
-    error = "field \"op\": missing";
-    return false;
-  }
-  if (name == "pause" || name == "resume") {
-    if (!OnlyFields(e, {"frame", "op"}, error)) return false;
+  const bool pause = name == "pause" || name == "resume";
+  engine::RefuseUnknownFields(e, at,
+                              pointer  ? std::vector<std::string_view>{"frame", "op", "x", "y"}
+                              : screen ? std::vector<std::string_view>{"frame", "op", "width",
+                                                                       "height"}
+                              : pause  ? std::vector<std::string_view>{"frame", "op"}
+                                       : std::vector<std::string_view>{"frame", "op", "x", "y",
+                                                                       "width", "height"});
+  const int64_t f = Whole(e, at, "frame", 0, INT64_MAX);
+  engine::RequiredMember(e, at, "op");
+  if (pause) {
     using Kind = InputScriptSettings::Control::Kind;
     controls.push_back({f, name == "pause" ? Kind::Pause : Kind::Resume, 0, 0});
-    return true;
+    return;
   }
   if (screen) {
-    int64_t w = 0, h = 0;
-    if (!WholeField(e, "width", 1, kMaxScreen, w, error) ||
-        !WholeField(e, "height", 1, kMaxScreen, h, error)) {
-      return false;
-    }
+    const int64_t w = Whole(e, at, "width", 1, kMaxScreen);
+    const int64_t h = Whole(e, at, "height", 1, kMaxScreen);
     controls.push_back(
         {f, InputScriptSettings::Control::Kind::Screen, static_cast<int>(w), static_cast<int>(h)});
-    return true;
+    return;
   }
   if (!pointer) {
-    error =
-        "field \"op\": expected \"down\", \"move\", \"up\", \"pause\", \"resume\" or \"screen\"";
-    return false;
+    engine::RefuseContent(
+        at.Field("op"),
+        "expected \"down\", \"move\", \"up\", \"pause\", \"resume\" or \"screen\"");
   }
   float xy[2];
   const char* axes[] = {"x", "y"};
   for (int i = 0; i < 2; ++i) {
-    auto v = e.find(axes[i]);
-    if (v == e.end()) {
-      error = std::string("field \"") + axes[i] + "\": missing";
-      return false;
-    }
-    if (!v->is_number() || !engine::codec::FitsFloat(v->get<double>())) {
-      error =
-          std::string("field \"") + axes[i] + "\": " +
-          (v->is_number() ? engine::codec::FloatRangeError(v->get<double>()) : "expected a number");
-      return false;
-    }
-    xy[i] = v->get<float>();
+    const json& v = engine::RequiredMember(e, at, axes[i]);
+    engine::ContentFloat(v, at.Field(axes[i]));
+    xy[i] = v.get<float>();
   }
   engine::Vec2 px{xy[0], xy[1]};
   if (name == "down") {
@@ -173,44 +73,34 @@ bool AddEvent(const json& e, engine::ScriptedPointerSource& source,
   } else {
     source.Up(f, px);
   }
-  return true;
 }
 
-// The settings of a recording; false with `error` naming the field.
-bool ReadSettings(const json& r, InputScriptSettings& s, std::string& error) {
-  if (!OnlyFields(r, {"seed", "level", "gold", "screen", "frames", "events"}, error)) return false;
-  int64_t v = 0;
-  if (r.contains("seed")) {
-    auto it = r.find("seed");
-    if (!it->is_number_unsigned() && !(it->is_number_integer() && it->get<int64_t>() >= 0)) {
-      error = "field \"seed\": expected a whole number of 0 or more";
-      return false;
+// The settings of a recording.
+void ReadSettings(const json& r, InputScriptSettings& s) {
+  const ContentPlace top;
+  engine::RefuseUnknownFields(r, top, {"seed", "level", "gold", "screen", "frames", "events"});
+  if (const json* seed = engine::ContentMember(r, "seed")) {
+    if (!seed->is_number_unsigned() && !(seed->is_number_integer() && seed->get<int64_t>() >= 0)) {
+      engine::RefuseContent(top.Field("seed"),
+                            engine::ExpectedProblem("a whole number of 0 or more", *seed));
     }
-    s.seed = it->get<uint64_t>();
+    s.seed = seed->get<uint64_t>();
   }
-  if (r.contains("level")) {
-    if (!WholeField(r, "level", 1, INT32_MAX, v, error)) return false;
-    s.level = static_cast<int>(v);
-  }
-  if (r.contains("gold")) {
-    if (!WholeField(r, "gold", 0, INT32_MAX, v, error)) return false;
-    s.gold = static_cast<int>(v);
-  }
-  if (r.contains("frames")) {
-    if (!WholeField(r, "frames", 0, INT64_MAX, s.frames, error)) return false;
-  }
-  if (r.contains("screen")) {
-    const json& sc = r["screen"];
-    if (!sc.is_array() || sc.size() != 2 || !sc[0].is_number_integer() ||
-        !sc[1].is_number_integer() || sc[0].get<int64_t>() < 1 || sc[1].get<int64_t>() < 1 ||
-        sc[0].get<int64_t>() > kMaxScreen || sc[1].get<int64_t>() > kMaxScreen) {
-      error = "field \"screen\": expected [width, height] in pixels, 1 to 16384 each";
-      return false;
+  if (r.contains("level")) s.level = static_cast<int>(Whole(r, top, "level", 1, INT32_MAX));
+  if (r.contains("gold")) s.gold = static_cast<int>(Whole(r, top, "gold", 0, INT32_MAX));
+  if (r.contains("frames")) s.frames = Whole(r, top, "frames", 0, INT64_MAX);
+  if (const json* sc = engine::ContentMember(r, "screen")) {
+    if (!sc->is_array() || sc->size() != 2 || !(*sc)[0].is_number_integer() ||
+        !(*sc)[1].is_number_integer() || (*sc)[0].get<int64_t>() < 1 ||
+        (*sc)[1].get<int64_t>() < 1 || (*sc)[0].get<int64_t>() > kMaxScreen ||
+        (*sc)[1].get<int64_t>() > kMaxScreen) {
+      engine::RefuseContent(top.Field("screen"),
+                            "expected [width, height] in pixels, 1 to 16384 each, found " +
+                                sc->dump());
     }
-    s.screenWidth = sc[0].get<int>();
-    s.screenHeight = sc[1].get<int>();
+    s.screenWidth = (*sc)[0].get<int>();
+    s.screenHeight = (*sc)[1].get<int>();
   }
-  return true;
 }
 
 std::string ToJson(const InputScriptSettings& s, const std::vector<RecordedPointerEvent>& events) {
@@ -258,41 +148,35 @@ std::string ToJson(const InputScriptSettings& s, const std::vector<RecordedPoint
 std::unique_ptr<engine::ScriptedPointerSource> LoadInputScript(const std::string& path,
                                                                std::string& error,
                                                                InputScriptSettings* settings) {
-  std::string text;
-  if (!ReadScript(path, text, error)) return nullptr;
-  engine::JsonText parsed = engine::JsonText::Parse(text);
-  if (!parsed.ok()) {
-    error = path + ": " + Where(parsed.badNumber) + parsed.error;
+  const engine::ContentDocument doc = engine::ReadContentDocument(path, kMaxInputScriptBytes);
+  if (!doc.ok()) {
+    error = doc.error;
     return nullptr;
   }
   InputScriptSettings read;
-  const json* events = &parsed.value;
-  if (parsed.value.is_object()) {
-    auto list = parsed.value.find("events");
-    if (list == parsed.value.end()) {
-      error = path + ": expected a JSON list of pointer events, found object without \"events\"";
-      return nullptr;
-    }
-    std::string problem;
-    if (!ReadSettings(parsed.value, read, problem)) {
-      error = path + ": " + problem;
-      return nullptr;
-    }
-    read.recorded = true;
-    events = &*list;
-  }
-  if (!events->is_array()) {
-    error = path + ": expected a JSON list of pointer events, found " +
-            std::string(events->type_name());
-    return nullptr;
-  }
   auto source = std::make_unique<engine::ScriptedPointerSource>();
-  for (size_t i = 0; i < events->size(); ++i) {
-    std::string problem;
-    if (!AddEvent((*events)[i], *source, read.controls, problem)) {
-      error = path + ": event " + std::to_string(i) + ": " + problem;
-      return nullptr;
+  try {
+    const json* events = &doc.value();
+    ContentPlace eventsAt;
+    if (doc.value().is_object()) {
+      events = engine::ContentMember(doc.value(), "events");
+      if (!events) {
+        engine::RefuseContent(
+            eventsAt, "expected a list of pointer events, found an object without \"events\"");
+      }
+      ReadSettings(doc.value(), read);
+      read.recorded = true;
+      eventsAt = eventsAt.Field("events");
     }
+    if (!events->is_array()) {
+      engine::RefuseContent(eventsAt, engine::ExpectedProblem("a list of pointer events", *events));
+    }
+    for (size_t i = 0; i < events->size(); ++i) {
+      AddEvent((*events)[i], eventsAt.Element(i), *source, read.controls);
+    }
+  } catch (const engine::ContentFault& fault) {
+    error = engine::ContentMessage(path, ContentPlace(), fault.message);
+    return nullptr;
   }
   std::stable_sort(read.controls.begin(), read.controls.end(),
                    [](const auto& a, const auto& b) { return a.frame < b.frame; });

@@ -56,4 +56,4 @@ bool WriteInputScript(const std::string& path, const InputScriptSettings& settin
                       const std::vector<RecordedPointerEvent>& events, std::string& error);
 
 /// Larger scripts are refused rather than read into memory. [Units: bytes]
-inline constexpr size_t kMaxInputScriptBytes = 64u << 20;
+inline constexpr long long kMaxInputScriptBytes = 64ll << 20;

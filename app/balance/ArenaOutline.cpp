@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/AssetFolder.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/Resources.h"
 
 namespace {
@@ -25,11 +24,11 @@ ArenaOutline LoadArenaOutline(int templateNumber) {
   ArenaOutline outline;
   std::vector<std::string> searched;
   engine::Resources::SetRoot(FindAssetFolder(searched));
-  std::ifstream in(engine::Resources::FileOf("Level/Level_" + std::to_string(templateNumber)));
-  if (!in) return outline;
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json level = nlohmann::json::parse(text.str(), nullptr, false);
+  // A template that does not load draws nothing: the match on it has said why.
+  const engine::ContentDocument doc = engine::ReadContentDocument(
+      engine::Resources::FileOf("Level/Level_" + std::to_string(templateNumber)));
+  if (!doc.ok()) return outline;
+  const nlohmann::json& level = doc.value();
   auto children = level.is_object() ? level.find("children") : level.end();
   if (!level.is_object() || children == level.end() || !children->is_array()) return outline;
   bool first = true;

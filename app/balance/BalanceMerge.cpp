@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "app/balance/PlaceTally.h"
 #include "app/balance/ReportFiles.h"
 #include "app/balance/StudyPlan.h"
+#include "engine/assets/ContentFile.h"
 
 namespace {
 
@@ -23,13 +22,11 @@ int Refuse(const std::string& why) {
   return 2;
 }
 
-bool ReadWhole(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+// A slice's rows, by the rule every content file is read by; false with `error` saying why.
+bool ReadSliceFile(const std::string& file, std::string& text, std::string& error) {
+  // Far above the rows of the largest study one run may play, and still refusing a device.
+  constexpr long long kMaxSliceFileBytes = 4096ll << 20;
+  return engine::ReadContentFile(file, text, error, nullptr, kMaxSliceFileBytes);
 }
 
 std::string Describe(const Study& s) {
@@ -53,10 +50,11 @@ int MergeBalance(const BalanceOptions& options) {
     }
     std::string text, error;
     Study slice;
-    if (!ReadWhole(fs::path(dir) / "study.json", text)) {
-      return Refuse(dir + "/study.json: cannot be read (not a directory of balance --shard?)");
+    if (!ReadStudyJson(dir + "/study.json", slice, error)) {
+      return Refuse(error + (fs::exists(fs::path(dir) / "study.json", ec)
+                                 ? ""
+                                 : " (not a directory of balance --shard?)"));
     }
-    if (!ParseStudyJson(text, slice, error)) return Refuse(dir + "/study.json: " + error);
     if (slicesSeen.empty()) {
       study = slice;
     } else if (!slice.SameMatchesAs(study) || slice.shardCount != study.shardCount) {
@@ -67,14 +65,10 @@ int MergeBalance(const BalanceOptions& options) {
       return Refuse(dir + ": slice " + std::to_string(slice.shardIndex) + " is given twice");
     }
     slicesSeen.push_back(slice.shardIndex);
-    if (!ReadWhole(fs::path(dir) / "matches.csv", text)) {
-      return Refuse(dir + "/matches.csv: cannot be read");
-    }
+    if (!ReadSliceFile(dir + "/matches.csv", text, error)) return Refuse(error);
     const size_t before = rows.size();
     if (!match_rows::Parse(text, rows, error)) return Refuse(dir + "/matches.csv: " + error);
-    if (!ReadWhole(fs::path(dir) / "places.csv", text)) {
-      return Refuse(dir + "/places.csv: cannot be read");
-    }
+    if (!ReadSliceFile(dir + "/places.csv", text, error)) return Refuse(error);
     if (!place_rows::Parse(text, places, error)) return Refuse(dir + "/places.csv: " + error);
     // Each row must be a match this slice plays: a row of another study is refused here.
     for (size_t i = before; i < rows.size(); ++i) {

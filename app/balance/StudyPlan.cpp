@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentReader.h"
+
 Study Study::Of(const BalanceOptions& o) {
   Study s;
   s.firstLevel = o.firstLevel;
@@ -44,38 +46,47 @@ std::string StudyJson(const Study& s) {
   return j.dump() + "\n";
 }
 
-bool ParseStudyJson(const std::string& text, Study& s, std::string& error) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  auto whole = [&](const nlohmann::json& v, int min, int max, int& out) {
-    if (!v.is_number_integer()) return false;
-    const int64_t n = v.get<int64_t>();
-    if (n < min || n > max) return false;
-    out = static_cast<int>(n);
-    return true;
-  };
-  auto pair = [&](const char* key, int min, int max, int& a, int& b) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_array() && it->size() == 2 && whole((*it)[0], min, max, a) &&
-           whole((*it)[1], min, max, b) && a <= b;
-  };
-  auto one = [&](const char* key, int min, int max, int& out) {
-    auto it = j.find(key);
-    return it != j.end() && whole(*it, min, max, out);
-  };
-  if (!j.is_object()) {
-    error = "not a JSON object";
+bool ParseStudyJson(const std::string& text, const std::string& sourceName, Study& s,
+                    std::string& error) {
+  using engine::ContentPlace;
+  using nlohmann::json;
+  const engine::ContentDocument doc = engine::ParseContentDocument(text, sourceName);
+  if (!doc.ok()) {
+    error = doc.error;
     return false;
   }
-  if (!pair("levels", 1, BalanceOptions::kMaxLevel, s.firstLevel, s.lastLevel)) {
-    error = "\"levels\" is not [first, last]";
-  } else if (!one("runs", 1, BalanceOptions::kMaxRuns, s.runs)) {
-    error = "\"runs\" is not a whole number of runs";
-  } else if (!one("maxSeconds", 1, BalanceOptions::kMaxSeconds, s.maxSeconds)) {
-    error = "\"maxSeconds\" is not a whole number of seconds";
-  } else if (!pair("shard", 1, BalanceOptions::kMaxShards, s.shardIndex, s.shardCount)) {
-    error = "\"shard\" is not [K, N] with 1 <= K <= N";
-  } else {
-    return true;
+  const ContentPlace top;
+  auto whole = [](const json& v, const ContentPlace& at, int min, int max) {
+    return static_cast<int>(engine::ContentWhole(v, at, min, max));
+  };
+  auto pair = [&](const json& j, const char* key, int min, int max, int& a, int& b,
+                  const char* form) {
+    const ContentPlace at = top.Field(key);
+    const json& v = engine::RequiredMember(j, top, key);
+    if (!v.is_array() || v.size() != 2) engine::RefuseContent(at, engine::ExpectedProblem(form, v));
+    a = whole(v[0], at.Element(0), min, max);
+    b = whole(v[1], at.Element(1), min, max);
+    if (a > b) engine::RefuseContent(at, std::string("expected ") + form + ", found " + v.dump());
+  };
+  auto one = [&](const json& j, const char* key, int min, int max) {
+    return whole(engine::RequiredMember(j, top, key), top.Field(key), min, max);
+  };
+  try {
+    const json& j = engine::ContentObject(doc.value(), top);
+    engine::RefuseUnknownFields(j, top, {"levels", "runs", "maxSeconds", "shard"});
+    pair(j, "levels", 1, BalanceOptions::kMaxLevel, s.firstLevel, s.lastLevel, "[first, last]");
+    s.runs = one(j, "runs", 1, BalanceOptions::kMaxRuns);
+    s.maxSeconds = one(j, "maxSeconds", 1, BalanceOptions::kMaxSeconds);
+    pair(j, "shard", 1, BalanceOptions::kMaxShards, s.shardIndex, s.shardCount,
+         "[K, N] with 1 <= K <= N");
+  } catch (const engine::ContentFault& fault) {
+    error = engine::ContentMessage(sourceName, ContentPlace(), fault.message);
+    return false;
   }
-  return false;
+  return true;
+}
+
+bool ReadStudyJson(const std::string& file, Study& study, std::string& error) {
+  std::string text;
+  return engine::ReadContentFile(file, text, error) && ParseStudyJson(text, file, study, error);
 }

@@ -41,5 +41,8 @@ std::vector<MatchKey> SliceMatches(const Study& study);
 
 /// `study.json`: the study and the slice a directory holds, one JSON object.
 std::string StudyJson(const Study& study);
-/// Reads StudyJson's text; false with `error` set when it is not one.
-bool ParseStudyJson(const std::string& text, Study& study, std::string& error);
+/// Reads StudyJson's text; false with `error` (naming `sourceName`) when it is not one.
+bool ParseStudyJson(const std::string& text, const std::string& sourceName, Study& study,
+                    std::string& error);
+/// Reads the file `file` written by StudyJson.
+bool ReadStudyJson(const std::string& file, Study& study, std::string& error);

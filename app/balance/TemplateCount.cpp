@@ -1,11 +1,10 @@
 #include "app/balance/TemplateCount.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "app/AssetFolder.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/Resources.h"
 
 namespace {
@@ -33,9 +32,7 @@ int MaxLevelIn(const nlohmann::json& node) {
 int LevelTemplateCount() {
   std::vector<std::string> searched;
   engine::Resources::SetRoot(FindAssetFolder(searched));
-  std::ifstream in(engine::Resources::FileOf("Scenes/Main"));
-  if (!in) return 0;
-  std::stringstream text;
-  text << in.rdbuf();
-  return MaxLevelIn(nlohmann::json::parse(text.str(), nullptr, false));
+  const engine::ContentDocument doc =
+      engine::ReadContentDocument(engine::Resources::FileOf("Scenes/Main"));
+  return doc.ok() ? MaxLevelIn(doc.value()) : 0;
 }

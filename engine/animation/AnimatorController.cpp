@@ -6,10 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/assets/ContentFile.h"
-#include "engine/assets/DidYouMean.h"
-#include "engine/assets/FieldCodec.h"
-#include "engine/assets/JsonText.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
@@ -17,97 +14,19 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+using Place = ContentPlace;
 
-struct ParseFailure {
-  std::string message;
-};
-
-// Field paths read like the file: states[2].events[0].time
-[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
-  throw ParseFailure{path + ": " + problem};
+float OptFloat(const Json& obj, const Place& at, const char* key, float fallback) {
+  const Json* v = ContentMember(obj, key);
+  return v ? ContentFloat(*v, at.Field(key)) : fallback;
 }
 
-const char* KindOf(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
-}
-
-void CheckKeys(const Json& obj, const std::string& path,
-               std::initializer_list<const char*> allowed) {
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool known =
-        std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
-    if (!known) {
-      Fail(path + "." + it.key(),
-           "unknown field" +
-               DidYouMean(it.key(), std::vector<std::string_view>(allowed.begin(), allowed.end())));
-    }
-  }
-}
-
-const Json& Require(const Json& obj, const std::string& path, const char* key) {
-  auto it = obj.find(key);
-  if (it == obj.end()) Fail(path.empty() ? key : path + "." + key, "missing");
-  return *it;
-}
-
-std::string Join(const std::string& path, const char* key) {
-  return path.empty() ? key : path + "." + key;
-}
-
-std::string Index(const std::string& path, size_t i) {
-  return path + "[" + std::to_string(i) + "]";
-}
-
-float AsFloat(const Json& j, const std::string& path) {
-  if (!j.is_number()) Fail(path, std::string("expected a number, got ") + KindOf(j));
-  if (!codec::FitsFloat(j.get<double>())) Fail(path, codec::FloatRangeError(j.get<double>()));
-  return j.get<float>();
-}
-
-bool AsBool(const Json& j, const std::string& path) {
-  if (!j.is_boolean()) Fail(path, std::string("expected a boolean, got ") + KindOf(j));
-  return j.get<bool>();
-}
-
-std::string AsString(const Json& j, const std::string& path) {
-  if (!j.is_string()) Fail(path, std::string("expected a string, got ") + KindOf(j));
-  return j.get<std::string>();
-}
-
-const Json& AsArray(const Json& j, const std::string& path) {
-  if (!j.is_array()) Fail(path, std::string("expected an array, got ") + KindOf(j));
-  return j;
-}
-
-const Json& AsObject(const Json& j, const std::string& path) {
-  if (!j.is_object()) Fail(path, std::string("expected an object, got ") + KindOf(j));
-  return j;
-}
-
-float OptFloat(const Json& obj, const std::string& path, const char* key, float fallback) {
-  auto it = obj.find(key);
-  return it == obj.end() ? fallback : AsFloat(*it, Join(path, key));
-}
-
-int AxisOf(const Json& j, const std::string& path) {
-  std::string a = AsString(j, path);
+int AxisOf(const Json& j, const Place& at) {
+  std::string a = ContentString(j, at);
   if (a == "x") return 0;
   if (a == "y") return 1;
   if (a == "z") return 2;
-  Fail(path, "expected \"x\", \"y\" or \"z\", got \"" + a + "\"");
+  RefuseContent(at, "expected \"x\", \"y\" or \"z\", found \"" + a + "\"");
 }
 
 }  // namespace
@@ -117,89 +36,101 @@ class AnimatorControllerParser {
   explicit AnimatorControllerParser(AnimatorController& c) : c_(c) {}
 
   void Read(const Json& root) {
-    AsObject(root, "(top level)");
-    CheckKeys(root, "", {"rig", "defaultState", "floats", "triggers", "states", "transitions"});
-    std::string rig = AsString(Require(root, "", "rig"), "rig");
+    const Place top;
+    ContentObject(root, top);
+    RefuseUnknownFields(root, top,
+                        {"rig", "defaultState", "floats", "triggers", "states", "transitions"});
+    std::string rig = ContentString(RequiredMember(root, top, "rig"), top.Field("rig"));
     c_.rig_ = Rig::Find(rig);
-    if (!c_.rig_) Fail("rig", "unknown rig \"" + rig + "\"");
+    if (!c_.rig_) RefuseContent(top.Field("rig"), "unknown rig \"" + rig + "\"");
 
-    if (auto it = root.find("floats"); it != root.end()) {
-      for (auto f = AsObject(*it, "floats").begin(); f != it->end(); ++f) {
-        c_.floats_.push_back({f.key(), AsFloat(f.value(), "floats." + f.key())});
+    if (const Json* floats = ContentMember(root, "floats")) {
+      const Place at = top.Field("floats");
+      for (auto f = ContentObject(*floats, at).begin(); f != floats->end(); ++f) {
+        c_.floats_.push_back({f.key(), ContentFloat(f.value(), at.Field(f.key()))});
       }
     }
-    if (auto it = root.find("triggers"); it != root.end()) {
-      const Json& list = AsArray(*it, "triggers");
+    if (const Json* triggers = ContentMember(root, "triggers")) {
+      const Place at = top.Field("triggers");
+      const Json& list = ContentList(*triggers, at);
       for (size_t i = 0; i < list.size(); ++i) {
-        std::string name = AsString(list[i], Index("triggers", i));
-        if (c_.FindTrigger(name) >= 0) Fail(Index("triggers", i), "duplicate \"" + name + "\"");
+        std::string name = ContentString(list[i], at.Element(i));
+        if (c_.FindTrigger(name) >= 0) RefuseContent(at.Element(i), "duplicate \"" + name + "\"");
         c_.triggers_.push_back(std::move(name));
       }
       if (c_.triggers_.size() > AnimatorController::kMaxTriggers) {
-        Fail("triggers", "more than " + std::to_string(AnimatorController::kMaxTriggers));
+        RefuseContent(at, "more than " + std::to_string(AnimatorController::kMaxTriggers));
       }
     }
 
-    const Json& states = AsArray(Require(root, "", "states"), "states");
-    if (states.empty()) Fail("states", "no states");
+    const Place statesAt = top.Field("states");
+    const Json& states = ContentList(RequiredMember(root, top, "states"), statesAt);
+    if (states.empty()) RefuseContent(statesAt, "no states");
     // Names first, so that cycle offsets and transitions can refer to any state.
     for (size_t i = 0; i < states.size(); ++i) {
-      std::string path = Index("states", i);
-      std::string name = AsString(Require(AsObject(states[i], path), path, "name"), path + ".name");
-      if (name == "any") Fail(path + ".name", "\"any\" is reserved for transitions");
-      if (c_.FindState(name) >= 0) Fail(path + ".name", "duplicate state \"" + name + "\"");
+      const Place at = statesAt.Element(i);
+      std::string name =
+          ContentString(RequiredMember(ContentObject(states[i], at), at, "name"), at.Field("name"));
+      if (name == "any") RefuseContent(at.Field("name"), "\"any\" is reserved for transitions");
+      if (c_.FindState(name) >= 0)
+        RefuseContent(at.Field("name"), "duplicate state \"" + name + "\"");
       c_.states_.emplace_back().name = std::move(name);
     }
     for (size_t i = 0; i < states.size(); ++i)
-      ReadState(states[i], Index("states", i), c_.states_[i]);
+      ReadState(states[i], statesAt.Element(i), c_.states_[i]);
 
-    if (auto it = root.find("defaultState"); it != root.end()) {
-      std::string name = AsString(*it, "defaultState");
+    if (const Json* state = ContentMember(root, "defaultState")) {
+      std::string name = ContentString(*state, top.Field("defaultState"));
       c_.defaultState_ = c_.FindState(name);
-      if (c_.defaultState_ < 0) Fail("defaultState", "unknown state \"" + name + "\"");
+      if (c_.defaultState_ < 0)
+        RefuseContent(top.Field("defaultState"), "unknown state \"" + name + "\"");
     }
-    if (auto it = root.find("transitions"); it != root.end()) {
-      const Json& list = AsArray(*it, "transitions");
-      for (size_t i = 0; i < list.size(); ++i) ReadTransition(list[i], Index("transitions", i), i);
+    if (const Json* transitions = ContentMember(root, "transitions")) {
+      const Place at = top.Field("transitions");
+      const Json& list = ContentList(*transitions, at);
+      for (size_t i = 0; i < list.size(); ++i) ReadTransition(list[i], at.Element(i), i);
     }
     BuildTriggerOrder();
   }
 
  private:
-  void ReadState(const Json& j, const std::string& path, AnimatorState& s) {
-    CheckKeys(j, path, {"name", "length", "loop", "speed", "cycleOffset", "events", "channels"});
-    s.length = AsFloat(Require(j, path, "length"), path + ".length");
-    if (!(s.length > 0.0f)) Fail(path + ".length", "must be greater than 0");
-    if (auto it = j.find("loop"); it != j.end()) s.loop = AsBool(*it, path + ".loop");
-    s.speed = OptFloat(j, path, "speed", 1.0f);
-    if (s.speed < 0.0f) Fail(path + ".speed", "must not be negative");
-    if (auto it = j.find("cycleOffset"); it != j.end()) {
-      if (it->is_string()) {
-        std::string name = it->get<std::string>();
+  void ReadState(const Json& j, const Place& at, AnimatorState& s) {
+    RefuseUnknownFields(j, at,
+                        {"name", "length", "loop", "speed", "cycleOffset", "events", "channels"});
+    s.length = ContentFloat(RequiredMember(j, at, "length"), at.Field("length"));
+    if (!(s.length > 0.0f)) RefuseContent(at.Field("length"), "must be greater than 0");
+    if (const Json* loop = ContentMember(j, "loop")) s.loop = ContentBool(*loop, at.Field("loop"));
+    s.speed = OptFloat(j, at, "speed", 1.0f);
+    if (s.speed < 0.0f) RefuseContent(at.Field("speed"), "must not be negative");
+    if (const Json* offset = ContentMember(j, "cycleOffset")) {
+      if (offset->is_string()) {
+        std::string name = offset->get<std::string>();
         s.cycleOffsetParameter = c_.FindFloat(name);
         if (s.cycleOffsetParameter < 0) {
-          Fail(path + ".cycleOffset", "unknown float \"" + name + "\"");
+          RefuseContent(at.Field("cycleOffset"), "unknown float \"" + name + "\"");
         }
       } else {
-        s.cycleOffset = AsFloat(*it, path + ".cycleOffset");
+        s.cycleOffset = ContentFloat(*offset, at.Field("cycleOffset"));
       }
     }
-    if (auto it = j.find("events"); it != j.end()) {
-      const Json& list = AsArray(*it, path + ".events");
+    if (const Json* events = ContentMember(j, "events")) {
+      const Place listAt = at.Field("events");
+      const Json& list = ContentList(*events, listAt);
       for (size_t i = 0; i < list.size(); ++i) {
-        std::string ep = Index(path + ".events", i);
-        const Json& e = AsObject(list[i], ep);
-        CheckKeys(e, ep, {"name", "time", "normalizedTime"});
+        const Place ep = listAt.Element(i);
+        const Json& e = ContentObject(list[i], ep);
+        RefuseUnknownFields(e, ep, {"name", "time", "normalizedTime"});
         ClipEvent ev;
-        ev.name = AsString(Require(e, ep, "name"), ep + ".name");
+        ev.name = ContentString(RequiredMember(e, ep, "name"), ep.Field("name"));
         bool hasTime = e.contains("time"), hasNorm = e.contains("normalizedTime");
-        if (hasTime == hasNorm) Fail(ep, "give exactly one of time or normalizedTime");
+        if (hasTime == hasNorm) RefuseContent(ep, "give exactly one of time or normalizedTime");
         if (hasTime) {
-          ev.time = AsFloat(e["time"], ep + ".time");
-          if (ev.time < 0.0f || ev.time > s.length) Fail(ep + ".time", "outside the clip");
+          ev.time = ContentFloat(e["time"], ep.Field("time"));
+          if (ev.time < 0.0f || ev.time > s.length)
+            RefuseContent(ep.Field("time"), "outside the clip");
         } else {
-          float n = AsFloat(e["normalizedTime"], ep + ".normalizedTime");
-          if (n < 0.0f || n > 1.0f) Fail(ep + ".normalizedTime", "outside 0..1");
+          float n = ContentFloat(e["normalizedTime"], ep.Field("normalizedTime"));
+          if (n < 0.0f || n > 1.0f) RefuseContent(ep.Field("normalizedTime"), "outside 0..1");
           ev.time = n * s.length;
         }
         s.events.push_back(std::move(ev));
@@ -207,100 +138,106 @@ class AnimatorControllerParser {
       std::stable_sort(s.events.begin(), s.events.end(),
                        [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
-    if (auto it = j.find("channels"); it != j.end()) {
-      const Json& list = AsArray(*it, path + ".channels");
+    if (const Json* channels = ContentMember(j, "channels")) {
+      const Place listAt = at.Field("channels");
+      const Json& list = ContentList(*channels, listAt);
       for (size_t i = 0; i < list.size(); ++i) {
-        s.channels.push_back(ReadChannel(list[i], Index(path + ".channels", i)));
+        s.channels.push_back(ReadChannel(list[i], listAt.Element(i)));
       }
     }
   }
 
-  ClipChannel ReadChannel(const Json& j, const std::string& path) {
-    AsObject(j, path);
-    CheckKeys(j, path, {"joint", "rotate", "move", "sine", "keys"});
+  ClipChannel ReadChannel(const Json& j, const Place& at) {
+    ContentObject(j, at);
+    RefuseUnknownFields(j, at, {"joint", "rotate", "move", "sine", "keys"});
     ClipChannel c;
-    std::string joint = AsString(Require(j, path, "joint"), path + ".joint");
+    std::string joint = ContentString(RequiredMember(j, at, "joint"), at.Field("joint"));
     c.joint = c_.rig_->IndexOf(joint);
     if (c.joint < 0) {
-      Fail(path + ".joint", "no joint \"" + joint + "\" in rig " + std::string(c_.rig_->name));
+      RefuseContent(at.Field("joint"),
+                    "no joint \"" + joint + "\" in rig " + std::string(c_.rig_->name));
     }
     bool rotate = j.contains("rotate"), move = j.contains("move");
-    if (rotate == move) Fail(path, "give exactly one of rotate or move");
+    if (rotate == move) RefuseContent(at, "give exactly one of rotate or move");
     c.target = rotate ? ClipChannel::Target::Rotate : ClipChannel::Target::Move;
-    c.axis = rotate ? AxisOf(j["rotate"], path + ".rotate") : AxisOf(j["move"], path + ".move");
+    c.axis = rotate ? AxisOf(j["rotate"], at.Field("rotate")) : AxisOf(j["move"], at.Field("move"));
     bool sine = j.contains("sine"), keys = j.contains("keys");
-    if (sine == keys) Fail(path, "give exactly one of sine or keys");
+    if (sine == keys) RefuseContent(at, "give exactly one of sine or keys");
     if (sine) {
-      std::string sp = path + ".sine";
-      const Json& w = AsObject(j["sine"], sp);
-      CheckKeys(w, sp, {"amplitude", "cycles", "phase", "bias"});
+      const Place sp = at.Field("sine");
+      const Json& w = ContentObject(j["sine"], sp);
+      RefuseUnknownFields(w, sp, {"amplitude", "cycles", "phase", "bias"});
       c.shape = ClipChannel::Shape::Sine;
       c.amplitude = OptFloat(w, sp, "amplitude", 0.0f);
       c.cycles = OptFloat(w, sp, "cycles", 1.0f);
       c.phase = OptFloat(w, sp, "phase", 0.0f);
       c.bias = OptFloat(w, sp, "bias", 0.0f);
     } else {
-      std::string kp = path + ".keys";
-      const Json& list = AsArray(j["keys"], kp);
-      if (list.empty()) Fail(kp, "no keys");
+      const Place kp = at.Field("keys");
+      const Json& list = ContentList(j["keys"], kp);
+      if (list.empty()) RefuseContent(kp, "no keys");
       c.shape = ClipChannel::Shape::Keys;
       for (size_t i = 0; i < list.size(); ++i) {
-        std::string ip = Index(kp, i);
-        if (!list[i].is_array() || list[i].size() != 2) Fail(ip, "expected [time, value]");
-        Vec2 k{AsFloat(list[i][0], ip + "[0]"), AsFloat(list[i][1], ip + "[1]")};
-        if (k.x < 0.0f || k.x > 1.0f) Fail(ip + "[0]", "outside 0..1");
+        const Place ip = kp.Element(i);
+        if (!list[i].is_array() || list[i].size() != 2)
+          RefuseContent(ip, ExpectedProblem("[time, value]", list[i]));
+        Vec2 k{ContentFloat(list[i][0], ip.Element(0)), ContentFloat(list[i][1], ip.Element(1))};
+        if (k.x < 0.0f || k.x > 1.0f) RefuseContent(ip.Element(0), "outside 0..1");
         if (!c.keys.empty() && k.x < c.keys.back().x)
-          Fail(ip + "[0]", "earlier than the key before");
+          RefuseContent(ip.Element(0), "earlier than the key before");
         c.keys.push_back(k);
       }
     }
     return c;
   }
 
-  int StateRef(const Json& j, const std::string& path) {
-    std::string name = AsString(j, path);
+  int StateRef(const Json& j, const Place& at) {
+    std::string name = ContentString(j, at);
     int s = c_.FindState(name);
-    if (s < 0) Fail(path, "unknown state \"" + name + "\"");
+    if (s < 0) RefuseContent(at, "unknown state \"" + name + "\"");
     return s;
   }
 
-  void ReadTransition(const Json& j, const std::string& path, size_t index) {
-    AsObject(j, path);
-    CheckKeys(j, path, {"from", "to", "trigger", "exitTime", "duration", "canTransitionToSelf"});
+  void ReadTransition(const Json& j, const Place& at, size_t index) {
+    ContentObject(j, at);
+    RefuseUnknownFields(j, at,
+                        {"from", "to", "trigger", "exitTime", "duration", "canTransitionToSelf"});
     AnimatorTransition t;
-    const Json& from = Require(j, path, "from");
+    const Json& from = RequiredMember(j, at, "from");
+    const Place fromAt = at.Field("from");
     if (from.is_string() && from.get<std::string>() == "any") {
       t.fromAny = true;
     } else if (from.is_array()) {
-      for (size_t i = 0; i < from.size(); ++i)
-        t.from.push_back(StateRef(from[i], Index(path + ".from", i)));
-      if (t.from.empty()) Fail(path + ".from", "no states");
+      for (size_t i = 0; i < from.size(); ++i) t.from.push_back(StateRef(from[i], fromAt.Element(i)));
+      if (t.from.empty()) RefuseContent(fromAt, "no states");
     } else {
-      Fail(path + ".from", "expected \"any\" or an array of state names");
+      RefuseContent(fromAt, ExpectedProblem("\"any\" or a list of state names", from));
     }
-    t.to = StateRef(Require(j, path, "to"), path + ".to");
+    t.to = StateRef(RequiredMember(j, at, "to"), at.Field("to"));
     bool trig = j.contains("trigger"), exit = j.contains("exitTime");
-    if (trig == exit) Fail(path, "give exactly one of trigger or exitTime");
+    if (trig == exit) RefuseContent(at, "give exactly one of trigger or exitTime");
     if (trig) {
-      std::string name = AsString(j["trigger"], path + ".trigger");
+      std::string name = ContentString(j["trigger"], at.Field("trigger"));
       t.trigger = c_.FindTrigger(name);
-      if (t.trigger < 0) Fail(path + ".trigger", "unknown trigger \"" + name + "\"");
+      if (t.trigger < 0) RefuseContent(at.Field("trigger"), "unknown trigger \"" + name + "\"");
     } else {
-      t.exitTime = AsFloat(j["exitTime"], path + ".exitTime");
-      if (t.exitTime < 0.0f) Fail(path + ".exitTime", "must not be negative");
-      if (t.fromAny) Fail(path + ".exitTime", "a transition from any state needs a trigger");
+      const Place exitAt = at.Field("exitTime");
+      t.exitTime = ContentFloat(j["exitTime"], exitAt);
+      if (t.exitTime < 0.0f) RefuseContent(exitAt, "must not be negative");
+      if (t.fromAny) RefuseContent(exitAt, "a transition from any state needs a trigger");
       for (int s : t.from) {
         AnimatorState& st = c_.states_[s];
         if (st.exitTransition >= 0) {
-          Fail(path + ".from", "state \"" + st.name + "\" already has an exit-time transition");
+          RefuseContent(fromAt,
+                        "state \"" + st.name + "\" already has an exit-time transition");
         }
         st.exitTransition = static_cast<int>(index);
       }
     }
-    t.duration = OptFloat(j, path, "duration", 0.0f);
-    if (t.duration < 0.0f) Fail(path + ".duration", "must not be negative");
-    if (auto it = j.find("canTransitionToSelf"); it != j.end()) {
-      t.canTransitionToSelf = AsBool(*it, path + ".canTransitionToSelf");
+    t.duration = OptFloat(j, at, "duration", 0.0f);
+    if (t.duration < 0.0f) RefuseContent(at.Field("duration"), "must not be negative");
+    if (const Json* self = ContentMember(j, "canTransitionToSelf")) {
+      t.canTransitionToSelf = ContentBool(*self, at.Field("canTransitionToSelf"));
     }
     c_.transitions_.push_back(std::move(t));
   }
@@ -327,26 +264,22 @@ class AnimatorControllerParser {
 
 AnimatorControllerResult AnimatorController::Parse(std::string_view text,
                                                    std::string_view sourceName) {
+  return Read(ParseContentDocument(text, sourceName), sourceName);
+}
+
+AnimatorControllerResult AnimatorController::Read(const ContentDocument& doc,
+                                                  std::string_view sourceName) {
   AnimatorControllerResult result;
-  JsonText parsed = JsonText::Parse(text);
-  if (!parsed.ok()) {
-    std::string where;
-    for (const JsonStep& step : parsed.badNumber) {
-      where = step.inList     ? Index(where, step.index)
-              : where.empty() ? step.key
-                              : where + "." + step.key;
-    }
-    result.error =
-        std::string(sourceName) + ": " + (where.empty() ? "" : where + ": ") + parsed.error;
+  if (!doc.ok()) {
+    result.error = doc.error;
     return result;
   }
-  const Json& root = parsed.value;
   auto c = std::make_shared<AnimatorController>();
   c->source_ = std::string(sourceName);
   try {
-    AnimatorControllerParser(*c).Read(root);
-  } catch (const ParseFailure& f) {
-    result.error = std::string(sourceName) + ": " + f.message;
+    AnimatorControllerParser(*c).Read(doc.value());
+  } catch (const ContentFault& f) {
+    result.error = ContentMessage(sourceName, ContentPlace(), f.message);
     return result;
   }
   result.controller = std::move(c);
@@ -369,10 +302,8 @@ AnimatorControllerResult AnimatorController::Load(std::string_view resourcePath)
   if (!Resources::IsResourcePath(key)) {
     return {nullptr, "animator controller \"" + key + "\" is not a name inside the assets folder"};
   }
-  std::string file = Resources::FileOf(key);
-  std::string text, error;
-  if (!ReadContentFile(file, text, error)) return {nullptr, error};
-  AnimatorControllerResult result = Parse(text, file);
+  const std::string file = Resources::FileOf(key);
+  AnimatorControllerResult result = Read(ReadContentDocument(file), file);
   if (result) {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.emplace(key, result.controller);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class AnimatorController;
+struct ContentDocument;
 
 /// A named moment of a clip, raised as a message on the animator's object.
 struct ClipEvent {
@@ -99,6 +100,7 @@ class AnimatorController {
 
  private:
   friend class AnimatorControllerParser;
+  static AnimatorControllerResult Read(const ContentDocument& doc, std::string_view sourceName);
   std::string source_;
   const Rig* rig_ = nullptr;
   int defaultState_ = 0;

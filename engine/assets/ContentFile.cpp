@@ -32,8 +32,10 @@ bool ReadContentFile(const std::string& file, std::string& text, std::string& er
   bool ok = false;
   if (::fstat(fd, &st) != 0) {
     error = file + ": cannot be read: " + std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = file + ": cannot be read: it is a directory";
   } else if (!S_ISREG(st.st_mode)) {
-    error = file + ": cannot be read: not a regular file";
+    error = file + ": cannot be read: it is not a regular file";
   } else if (st.st_size > maxBytes) {
     error = file + ": cannot be read: larger than " + SizeWords(maxBytes);
   } else {

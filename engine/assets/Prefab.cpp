@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/DidYouMean.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/JsonFieldSource.h"
@@ -18,10 +19,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-struct ContentError {
-  std::string message;
-};
 
 const PrefabNode* FindNode(const PrefabNode& root, std::string_view path) {
   if (path.empty() || path == ".") return &root;
@@ -165,41 +162,34 @@ class BuildContext final : public LoadContext {
   static inline const std::string kRootScope;
 };
 
-void Fail(const std::string& where, const std::string& what) {
-  throw ContentError{where + ": " + what};
-}
+using Place = ContentPlace;
 
+// A node field of one kind, or `fallback` when absent.
 template <typename T>
-T Get(const json& j, const char* key, const std::string& where, T fallback,
+T Get(const json& j, const char* key, const Place& where, T fallback,
       bool (json::*is)() const noexcept, const char* what) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!((*it).*is)()) Fail(where + ": field \"" + key + "\"", std::string("expected ") + what);
+  if (!((*it).*is)()) RefuseContent(where.Field(key), ExpectedProblem(what, *it));
   return it->get<T>();
 }
 
-Vec3 GetVec3(const json& j, const char* key, const std::string& where, Vec3 fallback) {
+Vec3 GetVec3(const json& j, const char* key, const Place& where, Vec3 fallback) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
+  const Place at = where.Field(key);
   if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
       !(*it)[2].is_number()) {
-    Fail(where + ": field \"" + key + "\"", "expected [x, y, z]");
+    RefuseContent(at, ExpectedProblem("[x, y, z]", *it));
   }
   float f[3];
-  for (size_t i = 0; i < 3; ++i) {
-    double d = (*it)[i].get<double>();
-    if (!codec::FitsFloat(d)) {
-      Fail(where + ": field \"" + key + "\": element " + std::to_string(i),
-           codec::FloatRangeError(d));
-    }
-    f[i] = static_cast<float>(d);
-  }
+  for (size_t i = 0; i < 3; ++i) f[i] = ContentFloat((*it)[i], at.Element(i));
   return {f[0], f[1], f[2]};
 }
 
 // Names the template object, component and field that hold the value at `path` (keys and list
 // indices from the root), in the words every other content error uses.
-std::string Locate(const json& root, const std::vector<JsonStep>& path) {
+Place Locate(const json& root, const std::vector<JsonStep>& path) {
   auto nameOf = [](const json& j) {
     auto it = j.find("name");
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string("?");
@@ -214,7 +204,7 @@ std::string Locate(const json& root, const std::vector<JsonStep>& path) {
   auto member = [&path](size_t i, const char* key) {
     return i + 1 < path.size() && !path[i].inList && path[i].key == key;
   };
-  if (!root.is_object()) return "root";
+  if (!root.is_object()) return Place();
   const json* node = &root;
   std::string objectPath = nameOf(root);
   size_t i = 0;
@@ -226,16 +216,15 @@ std::string Locate(const json& root, const std::vector<JsonStep>& path) {
     objectPath += nameOf(*node);
     i += 2;
   }
-  std::string where = "object \"" + objectPath + "\"";
+  Place where = Place().Object(objectPath);
   if (member(i, "components") && path[i + 1].inList) {
     const json* c = element(*node, "components", path[i + 1]);
     auto type = c && c->is_object() ? c->find("type") : json::const_iterator();
     bool named = c && c->is_object() && type != c->end() && type->is_string();
-    where += ": component " + (named ? type->get<std::string>() : "#" + path[i + 1].text());
+    where = where.Component(named ? type->get<std::string>() : "#" + path[i + 1].text());
     i += 2;
   }
-  if (i < path.size()) where += ": " + FieldWords(path, i);
-  return where;
+  return where.Steps(path, i);
 }
 
 // Resource paths of the templates being parsed, innermost last: a template may not hold itself.
@@ -248,25 +237,24 @@ size_t CountNodes(const PrefabNode& node) {
 }
 
 // A copy of another template's tree, its references moved to start at `relPath`.
-void Include(const json& j, const std::string& where, const std::string& relPath, PrefabNode& node,
+void Include(const json& j, const Place& where, const std::string& relPath, PrefabNode& node,
              size_t& count) {
   const json& ref = j["template"];
-  if (!ref.is_string()) Fail(where + ": field \"template\"", "expected a resource path");
+  const Place at = where.Field("template");
+  if (!ref.is_string()) RefuseContent(at, ExpectedProblem("a resource path", ref));
   std::string path = ref.get<std::string>();
   for (const auto& open : gIncluding) {
-    if (open == path)
-      Fail(where + ": field \"template\"", "template \"" + path + "\" holds itself");
+    if (open == path) RefuseContent(at, "template \"" + path + "\" holds itself");
   }
   gIncluding.push_back(path);
   std::shared_ptr<const Asset> asset = Resources::Load(path);
   gIncluding.pop_back();
   if (!asset) {
-    Fail(where + ": field \"template\"",
-         "cannot load template \"" + path + "\" (" + Resources::lastError() + ")");
+    RefuseContent(at, "cannot load template \"" + path + "\" (" + Resources::lastError() + ")");
   }
   auto nested = std::dynamic_pointer_cast<const Prefab>(asset);
   if (!nested) {
-    Fail(where + ": field \"template\"", "\"" + path + "\" is not an object template");
+    RefuseContent(at, "\"" + path + "\" is not an object template");
   }
   node = nested->root();
   std::function<void(PrefabNode&)> rescope = [&](PrefabNode& n) {
@@ -293,15 +281,16 @@ void Override(PrefabNode& node, const ComponentType* type, const json& values,
 // `scope`: where the references of the values written here start (see PrefabComponent).
 void ParseNode(const json& j, const std::string& parentPath, const std::string& parentRel,
                const std::string& parentScope, PrefabNode& node, size_t& count) {
-  if (!j.is_object())
-    Fail(parentPath.empty() ? "root" : parentPath, "an object must be a JSON object");
-  static const char* kKnown[] = {"name",       "tag",      "layer",    "active",
-                                 "persistent", "position", "rotation", "scale",
-                                 "components", "children", "template"};
+  // Where the node sits before its name is known: the parent, or the file's root.
+  const Place parent = parentPath.empty() ? Place() : Place().Object(parentPath);
+  if (!j.is_object()) RefuseContent(parent, ExpectedProblem("an object", j));
+  static const std::vector<std::string_view> kKnown = {
+      "name",     "tag",   "layer",      "active",   "persistent", "position",
+      "rotation", "scale", "components", "children", "template"};
   const bool included = j.contains("template");
   auto nameIt = j.find("name");
   if (nameIt == j.end() || !nameIt->is_string()) {
-    Fail(parentPath.empty() ? "root" : parentPath, "every object needs a \"name\" string");
+    RefuseContent(parent, "every object needs a \"name\" string");
   }
   const std::string name = nameIt->get<std::string>();
   // The root's own name is not part of reference paths.
@@ -309,41 +298,32 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
       parentPath.empty() ? "" : (parentRel.empty() ? name : parentRel + "/" + name);
   const std::string& scope = included ? relPath : parentScope;
   if (included) {
-    Include(j, "object \"" + (parentPath.empty() ? name : parentPath + "/" + name) + "\"", relPath,
-            node, count);
+    Include(j, Place().Object(parentPath.empty() ? name : parentPath + "/" + name), relPath, node,
+            count);
   } else {
     ++count;
   }
   node.name = name;
-  std::string where =
-      "object \"" + (parentPath.empty() ? node.name : parentPath + "/" + node.name) + "\"";
   std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : kKnown) known = known || it.key() == k;
-    if (!known) {
-      Fail(where + ": field \"" + it.key() + "\"",
-           "unknown field" + DidYouMean(it.key(), std::vector<std::string_view>(std::begin(kKnown),
-                                                                                std::end(kKnown))));
-    }
-  }
+  const Place where = Place().Object(path);
+  RefuseUnknownFields(j, where, kKnown);
   // On a node built from a template, absent fields keep the template root's values.
   node.tag = Get<std::string>(j, "tag", where, included ? node.tag : "Untagged", &json::is_string,
                               "a string");
   if (!Layers::IsTagDefined(node.tag))
-    Fail(where + ": field \"tag\"",
-         "unknown tag \"" + node.tag + "\"" + DidYouMean(node.tag, Layers::TagNames()));
+    RefuseContent(where.Field("tag"),
+                  "unknown tag \"" + node.tag + "\"" + DidYouMean(node.tag, Layers::TagNames()));
   if (auto it = j.find("layer"); it != j.end()) {
     if (it->is_string()) {
       node.layer = Layers::NameToLayer(it->get<std::string>());
       if (node.layer < 0)
-        Fail(where + ": field \"layer\"",
-             "unknown layer \"" + it->get<std::string>() + "\"" +
-                 DidYouMean(it->get<std::string>(), Layers::LayerNames()));
+        RefuseContent(where.Field("layer"),
+                      "unknown layer \"" + it->get<std::string>() + "\"" +
+                          DidYouMean(it->get<std::string>(), Layers::LayerNames()));
     } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
       node.layer = it->get<int>();
     } else {
-      Fail(where + ": field \"layer\"", "expected a layer name or number 0..31");
+      RefuseContent(where.Field("layer"), ExpectedProblem("a layer name or number 0..31", *it));
     }
   }
   node.active = Get<bool>(j, "active", where, included ? node.active : true, &json::is_boolean,
@@ -357,16 +337,16 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
   node.scale = GetVec3(j, "scale", where, included ? node.scale : Vec3::One());
 
   if (auto it = j.find("components"); it != j.end()) {
-    if (!it->is_array()) Fail(where + ": field \"components\"", "expected a list");
+    ContentList(*it, where.Field("components"));
     for (const auto& cj : *it) {
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-        Fail(where, "every component needs a \"type\" string");
+        RefuseContent(where, "every component needs a \"type\" string");
       }
       std::string typeName = cj["type"].get<std::string>();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
       if (!type) {
-        Fail(where, "unknown component type \"" + typeName + "\"" +
-                        DidYouMean(typeName, TypeRegistry::Global().Names()));
+        RefuseContent(where, "unknown component type \"" + typeName + "\"" +
+                                 DidYouMean(typeName, TypeRegistry::Global().Names()));
       }
       if (included) {
         Override(node, type, cj, scope);
@@ -376,7 +356,7 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
     }
   }
   if (auto it = j.find("children"); it != j.end()) {
-    if (!it->is_array()) Fail(where + ": field \"children\"", "expected a list");
+    ContentList(*it, where.Field("children"));
     const size_t first = node.children.size();
     node.children.resize(first + it->size());
     for (size_t i = 0; i < it->size(); ++i) {
@@ -390,20 +370,20 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
 void CheckNode(const PrefabNode& root, const PrefabNode& node, const std::string& parentPath) {
   std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
   for (const auto& pc : node.components) {
-    std::string where = "object \"" + path + "\": component " + pc.type->name();
+    const Place where = Place().Object(path).Component(pc.type->name());
     auto scratch = pc.type->Create();
     const auto& values = static_cast<const JsonFieldSource&>(*pc.values).json();
     for (auto it = values.begin(); it != values.end(); ++it) {
       if (it.key() == "type") continue;
       const FieldInfo* field = pc.type->FindField(it.key());
       if (!field) {
-        Fail(where + ": field \"" + it.key() + "\"",
-             "unknown field" + DidYouMean(it.key(), pc.type->FieldNames()));
+        RefuseContent(where.Field(it.key()),
+                      "unknown field" + DidYouMean(it.key(), pc.type->FieldNames()));
       }
       std::string error;
       CheckContext ctx(&root, &error, pc.scope);
       if (!field->decode(*scratch, *pc.values->member(it.key()), ctx, error) || !error.empty()) {
-        Fail(where + ": field \"" + it.key() + "\"", error);
+        RefuseContent(where.Field(it.key()), error);
       }
     }
   }
@@ -459,18 +439,15 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& 
   auto prefab = std::make_shared<Prefab>();
   JsonText parsed = JsonText::Parse(text);
   if (!parsed.ok()) {
-    if (error) {
-      *error = sourceName + ": ";
-      if (!parsed.badNumber.empty()) *error += Locate(parsed.value, parsed.badNumber) + ": ";
-      *error += parsed.error;
-    }
+    if (error)
+      *error = ContentMessage(sourceName, Locate(parsed.value, parsed.badNumber), parsed.error);
     return nullptr;
   }
   try {
     ParseNode(parsed.value, "", "", "", prefab->root_, prefab->objectCount_);
     CheckNode(prefab->root_, prefab->root_, "");
-  } catch (const ContentError& e) {
-    if (error) *error = sourceName + ": " + e.message;
+  } catch (const ContentFault& e) {
+    if (error) *error = ContentMessage(sourceName, ContentPlace(), e.message);
     return nullptr;
   }
   return prefab;

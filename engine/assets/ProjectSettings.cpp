@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentFile.h"
+#include "engine/assets/ContentReader.h"
+#include "engine/assets/DidYouMean.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Layers.h"
 #include "engine/trace/Log.h"
@@ -14,55 +16,53 @@ namespace engine {
 bool ProjectSettings::Apply(const std::string& text, const std::string& sourceName,
                             ProjectSettings& out, std::string& error) {
   using nlohmann::json;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = sourceName + ": not a JSON object";
+  const ContentDocument doc = ParseContentDocument(text, sourceName);
+  if (!doc.ok()) {
+    error = doc.error;
     return false;
   }
-  if (auto it = j.find("layers"); it != j.end()) {
-    if (!it->is_object()) {
-      error = sourceName + ": field \"layers\": expected an object of name: number";
-      return false;
-    }
-    for (auto l = it->begin(); l != it->end(); ++l) {
-      if (!l->is_number_integer() || !Layers::Define(l->get<int>(), l.key())) {
-        error = sourceName + ": field \"layers\": layer \"" + l.key() + "\" needs a number 0..31";
-        return false;
+  const ContentPlace top;
+  try {
+    const json& j = ContentObject(doc.value(), top);
+    RefuseUnknownFields(j, top, {"layers", "tags", "layerCollisions"});
+    if (const json* layers = ContentMember(j, "layers")) {
+      const ContentPlace at = top.Field("layers");
+      ContentObject(*layers, at);
+      for (auto l = layers->begin(); l != layers->end(); ++l) {
+        if (!l->is_number_integer() || !Layers::Define(l->get<int>(), l.key())) {
+          RefuseContent(at.Field(l.key()), "expected a layer number 0..31, found " + l->dump());
+        }
       }
     }
-  }
-  if (auto it = j.find("tags"); it != j.end()) {
-    if (!it->is_array()) {
-      error = sourceName + ": field \"tags\": expected a list of names";
-      return false;
-    }
-    for (const auto& t : *it) {
-      if (!t.is_string()) {
-        error = sourceName + ": field \"tags\": expected a list of names";
-        return false;
+    if (const json* tags = ContentMember(j, "tags")) {
+      const ContentPlace at = top.Field("tags");
+      ContentList(*tags, at);
+      for (size_t i = 0; i < tags->size(); ++i) {
+        Layers::DefineTag(ContentString((*tags)[i], at.Element(i)));
       }
-      Layers::DefineTag(t.get<std::string>());
     }
-  }
-  if (auto it = j.find("layerCollisions"); it != j.end()) {
-    if (!it->is_array()) {
-      error = sourceName + ": field \"layerCollisions\": expected a list of [layer, layer, bool]";
-      return false;
-    }
-    for (const auto& p : *it) {
-      if (!p.is_array() || p.size() != 3 || !p[0].is_string() || !p[1].is_string() ||
-          !p[2].is_boolean()) {
-        error = sourceName + ": field \"layerCollisions\": expected [layer, layer, bool]";
-        return false;
+    if (const json* pairs = ContentMember(j, "layerCollisions")) {
+      const ContentPlace at = top.Field("layerCollisions");
+      ContentList(*pairs, at);
+      for (size_t i = 0; i < pairs->size(); ++i) {
+        const json& p = (*pairs)[i];
+        if (!p.is_array() || p.size() != 3 || !p[0].is_string() || !p[1].is_string() ||
+            !p[2].is_boolean()) {
+          RefuseContent(at.Element(i), ExpectedProblem("[layer, layer, true or false]", p));
+        }
+        int a = Layers::NameToLayer(p[0].get<std::string>());
+        int b = Layers::NameToLayer(p[1].get<std::string>());
+        if (a < 0 || b < 0) {
+          const std::string& name = p[a < 0 ? 0 : 1].get<std::string>();
+          RefuseContent(at.Element(i).Element(a < 0 ? 0 : 1),
+                        "unknown layer \"" + name + "\"" + DidYouMean(name, Layers::LayerNames()));
+        }
+        out.layerCollisions.push_back({a, b, p[2].get<bool>()});
       }
-      int a = Layers::NameToLayer(p[0].get<std::string>());
-      int b = Layers::NameToLayer(p[1].get<std::string>());
-      if (a < 0 || b < 0) {
-        error = sourceName + ": field \"layerCollisions\": unknown layer in " + p.dump();
-        return false;
-      }
-      out.layerCollisions.push_back({a, b, p[2].get<bool>()});
     }
+  } catch (const ContentFault& fault) {
+    error = ContentMessage(sourceName, ContentPlace(), fault.message);
+    return false;
   }
   return true;
 }
@@ -75,18 +75,22 @@ const ProjectSettings& ProjectSettings::Get() {
   return settings;
 }
 
+bool ProjectSettings::ReadFile(const std::string& file, ProjectSettings& out, std::string& error,
+                               bool* missing) {
+  std::string text;
+  if (!ReadContentFile(file, text, error, missing)) return false;
+  return Apply(text, file, out, error);
+}
+
 void ProjectSettings::Load(ProjectSettings& settings) {
   std::string file = Resources::Root() + "/ProjectSettings.json";
-  std::string text, error;
+  std::string error;
   bool missing = false;
-  if (!ReadContentFile(file, text, error, &missing)) {
-    if (missing)
-      Log::Warn("no project settings at " + file + "; using the engine's layers and tags");
-    else
-      Log::Error(error + "; using the engine's layers and tags");
-    return;
-  }
-  if (!Apply(text, file, settings, error)) Log::Error(error);
+  if (ReadFile(file, settings, error, &missing)) return;
+  if (missing)
+    Log::Warn("no project settings at " + file + "; using the engine's layers and tags");
+  else
+    Log::Error(error + "; using the engine's layers and tags");
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ struct ProjectSettings {
   /// Parses settings text, defining layers and tags; false with `error` set on bad content.
   static bool Apply(const std::string& text, const std::string& sourceName, ProjectSettings& out,
                     std::string& error);
+  /// Reads `file` and applies it; `missing` tells a file that is not there.
+  static bool ReadFile(const std::string& file, ProjectSettings& out, std::string& error,
+                       bool* missing = nullptr);
 
  private:
   static void Load(ProjectSettings& settings);

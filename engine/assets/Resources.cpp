@@ -9,8 +9,7 @@
 #include <unordered_map>
 
 #include "engine/assets/ContentFile.h"
-#include "engine/assets/DidYouMean.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/JsonFieldSource.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/Material.h"
@@ -39,43 +38,27 @@ struct State {
   State() {
     loaders["Material"] = [](const FieldSource& data, const std::string& source,
                              std::string& error) -> std::shared_ptr<Asset> {
+      const nlohmann::json& j = static_cast<const JsonFieldSource&>(data).json();
       auto m = std::make_shared<Material>();
-      // A misspelt field would leave the material white without a word.
-      const std::vector<std::string_view> known = {"asset", "color", "texture"};
-      const auto& keys = static_cast<const JsonFieldSource&>(data).json();
-      for (auto it = keys.begin(); it != keys.end(); ++it) {
-        if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
-        error =
-            source + ": field \"" + it.key() + "\": unknown field" + DidYouMean(it.key(), known);
+      const ContentPlace top;
+      try {
+        // A misspelt field would leave the material white without a word.
+        RefuseUnknownFields(j, top, {"asset", "color", "texture"});
+        if (const nlohmann::json* c = ContentMember(j, "color")) {
+          const ContentPlace at = top.Field("color");
+          if (!c->is_array() || c->size() < 3 || c->size() > 4) {
+            RefuseContent(at, ExpectedProblem("[r, g, b] or [r, g, b, a]", *c));
+          }
+          float f[4] = {1, 1, 1, 1};
+          for (size_t i = 0; i < c->size(); ++i) f[i] = ContentFloat((*c)[i], at.Element(i));
+          m->color = {f[0], f[1], f[2], f[3]};
+        }
+        if (const nlohmann::json* t = ContentMember(j, "texture")) {
+          m->texture = ContentString(*t, top.Field("texture"));
+        }
+      } catch (const ContentFault& fault) {
+        error = ContentMessage(source, ContentPlace(), fault.message);
         return nullptr;
-      }
-      if (const FieldSource* c = data.member("color")) {
-        if (!c->isArray() || c->size() < 3 || c->size() > 4) {
-          error = source + ": field \"color\": expected [r, g, b] or [r, g, b, a]";
-          return nullptr;
-        }
-        float f[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < c->size(); ++i) {
-          if (!c->at(i).isNumber()) {
-            error = source + ": field \"color\": expected numbers";
-            return nullptr;
-          }
-          double d = c->at(i).asNumber();
-          if (!codec::FitsFloat(d)) {
-            error = source + ": field \"color\": element " + std::to_string(i) + ": " +
-                    codec::FloatRangeError(d);
-            return nullptr;
-          }
-          f[i] = static_cast<float>(d);
-        }
-        m->color = {f[0], f[1], f[2], f[3]};
-      }
-      if (const FieldSource* t = data.member("texture")) {
-        if (!t->isString()) {
-          error = source + ": field \"texture\": expected a string";
-          return nullptr;
-        }
-        m->texture = t->asString();
       }
       return m;
     };
@@ -176,10 +159,7 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
   }
   std::string file = Resources::FileOf(key);
   std::string text;
-  if (!ReadContentFile(file, text, error, &missing)) {
-    if (missing) error = "no resource \"" + key + "\" (" + file + ")";
-    return nullptr;
-  }
+  if (!ReadContentFile(file, text, error, &missing)) return nullptr;
 
   std::shared_ptr<Asset> asset;
   error.clear();
@@ -193,9 +173,10 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
       if (auto it = s.loaders.find(kind); it != s.loaders.end()) loader = it->second;
     }
     if (!parsed.badNumber.empty()) {
-      error = file + ": " + FieldWords(parsed.badNumber) + ": " + parsed.error;
+      error = ContentMessage(file, ContentPlace().Steps(parsed.badNumber), parsed.error);
     } else if (!loader) {
-      error = file + ": field \"asset\": unknown asset kind \"" + kind + "\"";
+      error = ContentMessage(file, ContentPlace().Field("asset"),
+                             "unknown asset kind \"" + kind + "\"");
     } else {
       JsonFieldSource data(std::move(j));
       asset = loader(data, file, error);

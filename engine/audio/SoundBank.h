@@ -14,8 +14,10 @@ namespace engine {
 /// one MIDI note per step (0 rests), turned into layers when read.
 class SoundBank {
  public:
-  /// Reads the bank from a JSON text; false with `error` naming the sound and field at fault.
-  bool Parse(std::string_view json, std::string& error);
+  /// Reads the bank from a JSON text; false with `error` naming the file (`sourceName`), the
+  /// sound and the field at fault.
+  bool Parse(std::string_view json, std::string& error,
+             std::string_view sourceName = "Audio/Sounds.json");
   /// Reads `<assets>/Audio/Sounds.json`.
   bool Load(std::string& error);
 

@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/assets/ContentFile.h"
-#include "engine/assets/DidYouMean.h"
-#include "engine/assets/JsonText.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/platform/Identifier.h"
 #include "engine/run/RunContext.h"
 
@@ -77,18 +75,21 @@ const Section kSections[] = {
     {"vpn", {"dialogConnects"}},
 };
 
+// Every unknown section and field, one problem each.
 std::string UnknownFields(const nlohmann::json& file, const std::string& path) {
   std::string problems;
   std::vector<std::string_view> sections;
   for (const Section& s : kSections) sections.push_back(s.name);
+  const engine::ContentPlace top;
   for (auto it = file.begin(); it != file.end(); ++it) {
     const Section* section = nullptr;
     for (const Section& s : kSections) {
       if (it.key() == s.name) section = &s;
     }
     if (!section) {
-      problems += path + ": " + it.key() + ": unknown field" +
-                  engine::DidYouMean(it.key(), sections) + "\n";
+      problems += engine::ContentMessage(path, top.Field(it.key()),
+                                         engine::UnknownFieldProblem(it.key(), sections)) +
+                  "\n";
       continue;
     }
     if (!it->is_object()) continue;  // said as a field of the wrong kind
@@ -97,11 +98,19 @@ std::string UnknownFields(const nlohmann::json& file, const std::string& path) {
           section->fields.end()) {
         continue;
       }
-      problems += path + ": " + it.key() + "." + f.key() + ": unknown field" +
-                  engine::DidYouMean(f.key(), section->fields) + "\n";
+      problems += engine::ContentMessage(path, top.Field(it.key()).Field(f.key()),
+                                         engine::UnknownFieldProblem(f.key(), section->fields)) +
+                  "\n";
     }
   }
   return problems;
+}
+
+// A parse error without the text it stopped at: that text may be part of a key.
+std::string WithoutQuotedText(std::string error) {
+  const size_t quote = error.find("; last read: ");
+  if (quote != std::string::npos) error.erase(quote);
+  return error;
 }
 
 // The settings of a run, read at its start; a run that installed none reads those of no data
@@ -122,78 +131,80 @@ ServiceSettings ServiceSettings::Load(const std::string& dataDir) {
   ServiceSettings s;
   std::string key, interstitial, rewarded, banner, token;
   if (!dataDir.empty()) {
-    const std::filesystem::path path = std::filesystem::path(dataDir) / "services.json";
-    std::string text, error;
-    bool missing = false;
-    const bool read = engine::ReadContentFile(path.string(), text, error, &missing, kMaxFileBytes);
-    if (!read && !missing) s.problems += error + "\n";
-    if (read) {
+    const std::string path = (std::filesystem::path(dataDir) / "services.json").string();
+    const engine::ContentDocument doc = engine::ReadContentDocument(path, kMaxFileBytes);
+    if (!doc.ok() && !doc.missing) s.problems += WithoutQuotedText(doc.error) + "\n";
+    if (!doc.missing) {
       struct stat st {};
-      if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-        s.problems +=
-            path.string() + " can be read by other users; keep it to mode 0600 (chmod 600)\n";
+      if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+        s.problems += path + " can be read by other users; keep it to mode 0600 (chmod 600)\n";
       }
-      engine::JsonText json = engine::JsonText::Parse(text);
-      if (!json.ok() || !json.value.is_object()) {
-        s.problems += path.string() + " cannot be read: " +
-                      (json.ok() ? std::string("not a JSON object") : json.error) + "\n";
-      } else {
-        s.problems += UnknownFields(json.value, path.string());
-        // A field of the wrong kind is named, so a typo does not silently turn an SDK off.
-        auto wrong = [&](const char* field, const char* kind) {
-          s.problems += path.string() + ": " + field + " must be " + kind + "\n";
-        };
-        auto str = [&](const nlohmann::json& o, const char* k, const char* field) {
-          auto it = o.find(k);
-          if (it == o.end()) return std::string();
-          if (!it->is_string()) wrong(field, "a string");
-          return it->is_string() ? it->get<std::string>() : std::string();
-        };
-        auto section = [&](const char* k) {
-          auto it = json.value.find(k);
-          if (it == json.value.end()) return nlohmann::json::object();
-          if (!it->is_object()) wrong(k, "an object");
-          return it->is_object() ? *it : nlohmann::json::object();
-        };
-        const nlohmann::json ads = section("ads");
-        const nlohmann::json attribution = section("attribution");
-        const nlohmann::json vpn = section("vpn");
-        key = str(ads, "sdkKey", "ads.sdkKey");
-        interstitial = str(ads, "interstitialUnit", "ads.interstitialUnit");
-        rewarded = str(ads, "rewardedUnit", "ads.rewardedUnit");
-        banner = str(ads, "bannerUnit", "ads.bannerUnit");
-        if (auto f = ads.find("fill"); f != ads.end()) {
-          if (f->is_number() && f->get<double>() >= 0.0 && f->get<double>() <= 1.0)
-            s.adFill = f->get<double>();
-          else
-            wrong("ads.fill", "a number from 0 to 1");
+    }
+    if (doc.ok() && !doc.value().is_object()) {
+      s.problems +=
+          engine::ContentMessage(path, {}, engine::ExpectedProblem("an object", doc.value())) +
+          "\n";
+    } else if (doc.ok()) {
+      const nlohmann::json& file = doc.value();
+      s.problems += UnknownFields(file, path);
+      // Each field is read on its own: a field of the wrong kind is named (so a typo does
+      // not silently turn an SDK off) and the others still load.
+      auto read = [&](auto&& field) {
+        try {
+          field();
+        } catch (const engine::ContentFault& fault) {
+          s.problems += engine::ContentMessage(path, {}, fault.message) + "\n";
         }
-        if (auto d = ads.find("loadDelay"); d != ads.end()) {
-          if (d->is_number() && d->get<double>() >= 0.0 && d->get<double>() <= 3600.0)
-            s.adLoadDelay = d->get<double>();
-          else
-            wrong("ads.loadDelay", "a number of seconds from 0 to 3600");
+      };
+      const engine::ContentPlace top;
+      auto section = [&](const char* k) {
+        const nlohmann::json* it = engine::ContentMember(file, k);
+        if (!it || !it->is_object()) {
+          if (it) read([&] { engine::ContentObject(*it, top.Field(k)); });
+          return nlohmann::json::object();
         }
-        if (auto c = ads.find("failureCode"); c != ads.end()) {
-          if (c->is_number_integer() && c->get<int64_t>() >= INT32_MIN &&
-              c->get<int64_t>() <= INT32_MAX)
-            s.adFailureCode = static_cast<int>(c->get<int64_t>());
-          else
-            wrong("ads.failureCode", "a whole number");
+        return *it;
+      };
+      const nlohmann::json ads = section("ads");
+      const nlohmann::json attribution = section("attribution");
+      const nlohmann::json vpn = section("vpn");
+      auto str = [&](const nlohmann::json& o, const char* sectionName, const char* k,
+                     std::string& out) {
+        if (const nlohmann::json* v = engine::ContentMember(o, k)) {
+          read([&] { out = engine::ContentString(*v, top.Field(sectionName).Field(k)); });
         }
-        if (auto t = ads.find("threaded"); t != ads.end()) {
-          if (t->is_boolean())
-            s.adThreaded = t->get<bool>();
-          else
-            wrong("ads.threaded", "true or false");
-        }
-        token = str(attribution, "appToken", "attribution.appToken");
-        if (auto c = vpn.find("dialogConnects"); c != vpn.end()) {
-          if (c->is_boolean())
-            s.vpnDialogConnects = c->get<bool>();
-          else
-            wrong("vpn.dialogConnects", "true or false");
-        }
+      };
+      const engine::ContentPlace adsAt = top.Field("ads");
+      str(ads, "ads", "sdkKey", key);
+      str(ads, "ads", "interstitialUnit", interstitial);
+      str(ads, "ads", "rewardedUnit", rewarded);
+      str(ads, "ads", "bannerUnit", banner);
+      if (const nlohmann::json* f = engine::ContentMember(ads, "fill")) {
+        read([&] {
+          s.adFill =
+              engine::ContentNumber(*f, adsAt.Field("fill"), engine::FieldLimit::Between(0.0, 1.0));
+        });
+      }
+      if (const nlohmann::json* d = engine::ContentMember(ads, "loadDelay")) {
+        read([&] {
+          s.adLoadDelay = engine::ContentNumber(*d, adsAt.Field("loadDelay"),
+                                                engine::FieldLimit::Between(0.0, 3600.0));
+        });
+      }
+      if (const nlohmann::json* c = engine::ContentMember(ads, "failureCode")) {
+        read([&] {
+          s.adFailureCode = static_cast<int>(
+              engine::ContentWhole(*c, adsAt.Field("failureCode"), INT32_MIN, INT32_MAX));
+        });
+      }
+      if (const nlohmann::json* t = engine::ContentMember(ads, "threaded")) {
+        read([&] { s.adThreaded = engine::ContentBool(*t, adsAt.Field("threaded")); });
+      }
+      str(attribution, "attribution", "appToken", token);
+      if (const nlohmann::json* c = engine::ContentMember(vpn, "dialogConnects")) {
+        read([&] {
+          s.vpnDialogConnects = engine::ContentBool(*c, top.Field("vpn").Field("dialogConnects"));
+        });
       }
     }
   }

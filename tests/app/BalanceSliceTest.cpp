@@ -68,7 +68,7 @@ TEST(BalanceSlice, StudyFileReadsBackAndRefusesWhatIsNotOne) {
   s.maxSeconds = 45;
   Study back;
   std::string error;
-  ASSERT_TRUE(ParseStudyJson(StudyJson(s), back, error)) << error;
+  ASSERT_TRUE(ParseStudyJson(StudyJson(s), "study.json", back, error)) << error;
   EXPECT_TRUE(back.SameMatchesAs(s));
   EXPECT_EQ(back.shardIndex, 3);
   EXPECT_EQ(back.shardCount, 8);
@@ -76,8 +76,10 @@ TEST(BalanceSlice, StudyFileReadsBackAndRefusesWhatIsNotOne) {
     const char* text;
     const char* reason;
   } cases[] = {
-      {"", "not a JSON object"},
-      {"[1]", "not a JSON object"},
+      {"", "study.json: not valid JSON"},
+      {"[1]", "study.json: expected an object, found a list"},
+      {R"({"levels":[1,2],"runs":1,"maxSeconds":90,"shard":[1,1],"run":1})",
+       "study.json: field \"run\": unknown field; did you mean \"runs\"?"},
       {R"({"runs":1,"maxSeconds":90,"shard":[1,1]})", "levels"},
       {R"({"levels":[3,2],"runs":1,"maxSeconds":90,"shard":[1,1]})", "levels"},
       {R"({"levels":[1,2],"runs":0,"maxSeconds":90,"shard":[1,1]})", "runs"},
@@ -88,7 +90,7 @@ TEST(BalanceSlice, StudyFileReadsBackAndRefusesWhatIsNotOne) {
   };
   for (const Case& c : cases) {
     error.clear();
-    EXPECT_FALSE(ParseStudyJson(c.text, back, error)) << c.text;
+    EXPECT_FALSE(ParseStudyJson(c.text, "study.json", back, error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
   }
 }

@@ -15,8 +15,7 @@ namespace {
 TEST(Check, TheShippedAssetsPass) {
   RunResult r = RunHotbone("check");
   EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find(" templates, no problems"), std::string::npos)
-      << r.output;
+  EXPECT_NE(r.output.find(" templates, no problems"), std::string::npos) << r.output;
 }
 
 // Each case is one mistake planted in a copy of a shipped level, saved as Level_<n>.
@@ -97,8 +96,9 @@ TEST_F(CheckFixture, EveryPlantedMistakeIsNamed) {
       r.output.find(R"(Material/extra.json: field "colour": unknown field; did you mean "color"?)"),
       std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find(R"(Animator/Extra.json: .state: unknown field; did you mean "states"?)"),
-            std::string::npos)
+  EXPECT_NE(
+      r.output.find(R"(Animator/Extra.json: field "state": unknown field; did you mean "states"?)"),
+      std::string::npos)
       << r.output;
   // The main scene plays five levels: the others are never reached.
   EXPECT_NE(r.output.find("Level/Level_6: warning: never played: the main scene's MainClient "

@@ -95,39 +95,39 @@ TEST(InputScriptTest, UnusableScriptsSayWhereAndWhy) {
   } cases[] = {
       {"[" + ok + ",\n  {\"frame\": 2,]", "not valid JSON: parse error at line 2, column 15"},
       {"", "not valid JSON: parse error at line 1, column 1"},
-      {R"({"frame": 1})", "expected a JSON list of pointer events, found object"},
-      {"[" + ok + ", 7]", "event 1: expected an object"},
-      {R"([{"frame": 1, "op": "tap", "x": 0, "y": 0}])", "event 0: field \"op\": expected"},
-      {R"([{"frame": 1, "op": "down", "x": 0}])", "event 0: field \"y\": missing"},
+      {R"({"frame": 1})", "expected a list of pointer events, found an object without \"events\""},
+      {"[" + ok + ", 7]", "element 1: expected an object {\"frame\", \"op\", ...}, found a number"},
+      {R"([{"frame": 1, "op": "tap", "x": 0, "y": 0}])", "element 0: field \"op\": expected"},
+      {R"([{"frame": 1, "op": "down", "x": 0}])", "element 0: field \"y\": missing"},
       {"[" + ok + R"(, {"frame": 1.5, "op": "up", "x": 0, "y": 0}])",
-       "event 1: field \"frame\": expected a whole number of 0 or more"},
-      {R"([{"frame": -1, "op": "up", "x": 0, "y": 0}])", "event 0: field \"frame\""},
+       "element 1: field \"frame\": expected a whole number of 0 or more"},
+      {R"([{"frame": -1, "op": "up", "x": 0, "y": 0}])", "element 0: field \"frame\""},
       {R"([{"frame": 9223372036854775808, "op": "up", "x": 0, "y": 0}])",
-       "event 0: field \"frame\""},
+       "element 0: field \"frame\""},
       {R"([{"frame": 1, "op": "up", "x": "0", "y": 0}])",
-       "event 0: field \"x\": expected a number"},
+       "element 0: field \"x\": expected a number"},
       {"[" + ok + R"(, {"frame": 1, "op": "up", "x": 0, "y": 1e400}])",
-       "event 1: field \"y\": number out of range (1e400)"},
+       "element 1: field \"y\": number out of range (1e400)"},
       {R"([{"frame": 1, "op": "up", "x": -1e39, "y": 0}])",
-       "event 0: field \"x\": number out of range for a float"},
+       "element 0: field \"x\": number out of range for a float"},
       {R"([{"frame": 1, "op": "up", "x": 0, "y": 0, "button": 2}])",
-       "event 0: field \"button\": unknown field"},
+       "element 0: field \"button\": unknown field"},
       // Recordings: their settings and the run's own events.
-      {R"({"seed": 1, "frames": 5})", "found object without \"events\""},
+      {R"({"seed": 1, "frames": 5})", "found an object without \"events\""},
       {R"({"seed": -1, "events": []})", "field \"seed\": expected a whole number"},
       {R"({"level": 0, "events": []})", "field \"level\": expected a whole number of 1"},
       {R"({"gold": 1.5, "events": []})", "field \"gold\""},
       {R"({"screen": [540], "events": []})", "field \"screen\": expected [width, height]"},
       {R"({"screen": [0, 960], "events": []})", "field \"screen\""},
       {R"({"colour": 1, "events": []})", "field \"colour\": unknown field"},
-      {R"({"events": {}})", "expected a JSON list of pointer events, found object"},
+      {R"({"events": {}})", "field \"events\": expected a list of pointer events, found an object"},
       {R"({"seed": 1e400, "events": []})", "s.json: field \"seed\": number out of range"},
       {R"({"screen": [1e400, 5], "events": []})",
        "s.json: field \"screen\": element 0: number out of range"},
       {R"({"events": [)" + ok + R"(, {"frame": 1, "op": "up", "x": 1e400, "y": 0}]})",
-       "s.json: event 1: field \"x\": number out of range (1e400)"},
-      {R"([{"frame": 3, "op": "pause", "x": 1}])", "event 0: field \"x\": unknown field"},
-      {R"([{"frame": 3, "op": "screen", "width": 540}])", "event 0: field \"height\": missing"},
+       "s.json: field \"events\": element 1: field \"x\": number out of range (1e400)"},
+      {R"([{"frame": 3, "op": "pause", "x": 1}])", "element 0: field \"x\": unknown field"},
+      {R"([{"frame": 3, "op": "screen", "width": 540}])", "element 0: field \"height\": missing"},
       {R"([{"frame": 3, "op": "screen", "width": 0, "height": 9}])", "field \"width\""},
   };
   for (const Case& c : cases) {
@@ -141,9 +141,9 @@ TEST(InputScriptTest, UnusableScriptsSayWhereAndWhy) {
     std::string path;
     const char* problem;
   } files[] = {
-      {dir.path().string(), "is a directory"},
+      {dir.path().string(), "cannot be read: it is a directory"},
       {dir / "missing.json", "cannot be read: No such file or directory"},
-      {"/dev/zero", "is not a regular file"},
+      {"/dev/zero", "cannot be read: it is not a regular file"},
   };
   for (const File& f : files) {
     std::string error;
@@ -153,7 +153,7 @@ TEST(InputScriptTest, UnusableScriptsSayWhereAndWhy) {
   std::filesystem::resize_file(dir / "s.json", kMaxInputScriptBytes + 1);
   std::string error;
   EXPECT_FALSE(LoadInputScript(dir / "s.json", error));
-  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_NE(error.find("s.json: cannot be read: larger than 64 MiB"), std::string::npos) << error;
 }
 
 }  // namespace

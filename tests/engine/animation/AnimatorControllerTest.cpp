@@ -60,24 +60,35 @@ TEST(AnimatorControllerTest, ParseErrorsNameTheFileAndTheField) {
     std::string from, to, field, problem;
   };
   const Case cases[] = {
-      {R"("to": "b", "trigger")", R"("to": "jump", "trigger")", "transitions[0].to",
-       "unknown state \"jump\""},
-      {R"("length": 0.5,)", "", "states[1].length", "missing"},
-      {R"("loop": true)", R"("loop": "yes")", "states[0].loop", "expected a boolean"},
-      {R"("trigger": "go")", R"("trigger": "stop")", "transitions[0].trigger", "unknown trigger"},
-      {R"("joint": "head")", R"("joint": "tail")", "states[0].channels[0].joint", "no joint"},
-      {R"("time": 0.2)", R"("time": 0.9)", "states[1].events[0].time", "outside the clip"},
-      {R"("exitTime": 1.0)", R"("exitTime": 1.0, "speed": 2)", "transitions[1].speed",
-       "unknown field"},
-      {R"("from": ["b"])", R"("from": "b")", "transitions[1].from", "expected \"any\""},
+      {R"("to": "b", "trigger")", R"("to": "jump", "trigger")",
+       "field \"transitions\": element 0: field \"to\"", "unknown state \"jump\""},
+      {R"("length": 0.5,)", "", "field \"states\": element 1: field \"length\"", "missing"},
+      {R"("loop": true)", R"("loop": "yes")", "field \"states\": element 0: field \"loop\"",
+       "expected true or false, found a string"},
+      {R"("trigger": "go")", R"("trigger": "stop")",
+       "field \"transitions\": element 0: field \"trigger\"", "unknown trigger"},
+      {R"("joint": "head")", R"("joint": "tail")",
+       "field \"states\": element 0: field \"channels\": element 0: field \"joint\"", "no joint"},
+      {R"("time": 0.2)", R"("time": 0.9)",
+       "field \"states\": element 1: field \"events\": element 0: field \"time\"",
+       "outside the clip"},
+      {R"("exitTime": 1.0)", R"("exitTime": 1.0, "speed": 2)",
+       "field \"transitions\": element 1: field \"speed\"", "unknown field"},
+      {R"("from": ["b"])", R"("from": "b")", "field \"transitions\": element 1: field \"from\"",
+       "expected \"any\""},
       {"\"rig\": \"Humanoid\",", "\"rig\": \"Humanoid\"", "not valid JSON", ""},
-      {R"("time": 0.2)", R"("time": 1e400)", "states[1].events[0].time", "number out of range"},
-      {R"("amplitude": 5)", R"("amplitude": 1e39)", "states[0].channels[0].sine.amplitude",
+      {R"("time": 0.2)", R"("time": 1e400)",
+       "field \"states\": element 1: field \"events\": element 0: field \"time\"",
+       "number out of range"},
+      {R"("amplitude": 5)", R"("amplitude": 1e39)",
+       "field \"states\": element 0: field \"channels\": element 0: field \"sine\": field "
+       "\"amplitude\"",
        "number out of range for a float"},
       // Keys that are digits are still keys, however long.
-      {R"("triggers")", R"("floats": {"7": 1e400}, "triggers")", "floats.7", "number out of range"},
+      {R"("triggers")", R"("floats": {"7": 1e400}, "triggers")", "field \"floats\": field \"7\"",
+       "number out of range"},
       {R"("triggers")", R"("floats": {"99999999999999999999": 1e400}, "triggers")",
-       "floats.99999999999999999999", "number out of range"},
+       "field \"floats\": field \"99999999999999999999\"", "number out of range"},
   };
   for (const Case& c : cases) {
     auto r = AnimatorController::Parse(Replace(kValid, c.from, c.to), "Animator/Test.json");
@@ -106,7 +117,8 @@ TEST(AnimatorControllerTest, LoadReadsTheResourceRootOnceAndReportsTheFile) {
     EXPECT_EQ(AnimatorController::Load("Animator/Good").controller, first.controller);
 
     auto bad = AnimatorController::Load("Animator/Bad");
-    EXPECT_NE(bad.error.find((dir / "Animator/Bad.json").string() + ": transitions[0].to"),
+    EXPECT_NE(bad.error.find((dir / "Animator/Bad.json").string() +
+                             ": field \"transitions\": element 0: field \"to\""),
               std::string::npos)
         << bad.error;
     EXPECT_NE(AnimatorController::Load("Animator/Missing").error.find("Missing.json"),

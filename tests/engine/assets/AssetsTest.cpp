@@ -205,7 +205,7 @@ TEST_F(AssetsTest, ResourcesCacheAndReportMissingOrUnsafePaths) {
 
   Log::ClearRecent();
   EXPECT_EQ(Resources::Load("Level/Level_99"), nullptr);
-  EXPECT_TRUE(Log::Contains("no resource \"Level/Level_99\""));
+  EXPECT_TRUE(Log::Contains("Level/Level_99.json: cannot be read: No such file or directory"));
   for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../b", ""}) {
     EXPECT_EQ(Resources::Load(bad), nullptr) << bad;
   }

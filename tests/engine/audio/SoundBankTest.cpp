@@ -27,19 +27,25 @@ TEST_P(SoundBankErrors, NamesTheFieldAtFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundBankErrors,
     ::testing::Values(
-        BadBank{"[]", "not a JSON object"}, BadBank{"{\"sound\": []}", "bank.sound: unknown"},
-        BadBank{R"({"sounds": [{"layers": [{}]}]})", "sounds[0].name"},
-        BadBank{R"({"sounds": [{"name": "a"}]})", "sounds[0] (a).layers: missing"},
+        BadBank{"[]", "Audio/Sounds.json: expected an object, found a list"},
+        BadBank{"{\"sound\": []}", R"(field "sound": unknown field; did you mean "sounds"?)"},
+        BadBank{R"({"sounds": [{"layers": [{}]}]})",
+                R"(field "sounds": element 0: field "name": missing)"},
+        BadBank{R"({"sounds": [{"name": "a"}]})",
+                R"(field "sounds": element 0: field "layers": missing)"},
         BadBank{R"({"sounds": [{"name": "a", "layers": [{"wave": "organ"}]}]})",
-                "sounds[0] (a).layers[0].wave"},
-        BadBank{R"({"sounds": [{"name": "a", "layers": [{"freq": 0}]}]})", "layers[0].freq"},
-        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": 2}]}]})", "layers[0].gain"},
-        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": "x"}]}]})", "not a number"},
+                R"(field "sounds": element 0: field "layers": element 0: field "wave": expected)"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"freq": 0}]}]})",
+                R"(element 0: field "freq": expected a number from 1 to 20000, found 0)"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": 2}]}]})",
+                R"(element 0: field "gain": expected a number from 0 to 1, found 2)"},
+        BadBank{R"({"sounds": [{"name": "a", "layers": [{"gain": "x"}]}]})", "found a string"},
         BadBank{R"({"sounds": [{"name": "a", "layers": [{}]}, {"name": "a", "layers": [{}]}]})",
-                "named twice"},
+                R"(field "sounds": element 1: field "name": "a" named twice)"},
         BadBank{R"({"music": [{"name": "m", "tracks": [{"notes": [60, 200]}]}]})",
-                "music[0].tracks[0].notes[1]"},
-        BadBank{R"({"music": [{"name": "m", "tempo": 0, "tracks": []}]})", "music[0].tempo"}));
+                R"(field "music": element 0: field "tracks": element 0: field "notes": element 1)"},
+        BadBank{R"({"music": [{"name": "m", "tempo": 0, "tracks": []}]})",
+                R"(field "music": element 0: field "tempo")"}));
 
 TEST(SoundBank, MusicStepsBecomeNotesOfTheLoop) {
   SoundBank bank;

@@ -110,7 +110,12 @@ TEST_F(ServiceSettingsTest, AFileOthersCanReadIsReportedAndABrokenOneIsSaidSo) {
   Write("{not json");
   s = ServiceSettings::Load(dir.string());
   EXPECT_TRUE(s.bannerUnit.empty());
-  EXPECT_NE(s.problems.find("cannot be read"), std::string::npos) << s.problems;
+  EXPECT_NE(s.problems.find("services.json: not valid JSON"), std::string::npos) << s.problems;
+  // The parser's own message quotes the text it stopped at, which here is part of a key.
+  Write(R"({"ads": {"sdkKey": "SECRETKEY)");
+  s = ServiceSettings::Load(dir.string());
+  EXPECT_NE(s.problems.find("services.json: not valid JSON"), std::string::npos) << s.problems;
+  EXPECT_EQ(s.problems.find("SECRET"), std::string::npos) << s.problems;
 }
 
 }  // namespace
@@ -124,16 +129,22 @@ TEST_F(ServiceSettingsTest, ABadFileOrFieldIsNamedAndTheRestStillLoads) {
     std::string problem;
     bool unitLoads;
   } cases[] = {
-      {"{\"ads\": 5}", "ads must be an object", false},
-      {"{\"ads\": {" + unit + ", \"fill\": \"a\"}}", "ads.fill must be a number from 0 to 1", true},
-      {"{\"ads\": {" + unit + ", \"fill\": 2}}", "ads.fill must be a number from 0 to 1", true},
-      {"{\"ads\": {" + unit + ", \"loadDelay\": -5}}", "ads.loadDelay must be", true},
-      {"{\"ads\": {" + unit + ", \"failureCode\": 1e3}}", "ads.failureCode must be", true},
-      {"{\"ads\": {" + unit + ", \"threaded\": 1}}", "ads.threaded must be true or false", true},
-      {"{\"ads\": {\"sdkKey\": 7, " + unit + "}}", "ads.sdkKey must be a string", true},
-      {"{\"attribution\": []}", "attribution must be an object", false},
+      {"{\"ads\": 5}", "field \"ads\": expected an object, found a number", false},
+      {"{\"ads\": {" + unit + ", \"fill\": \"a\"}}",
+       "field \"ads\": field \"fill\": expected a number from 0 to 1, found a string", true},
+      {"{\"ads\": {" + unit + ", \"fill\": 2}}",
+       "field \"ads\": field \"fill\": expected a number from 0 to 1, found 2", true},
+      {"{\"ads\": {" + unit + ", \"loadDelay\": -5}}",
+       "field \"ads\": field \"loadDelay\": expected a number from 0 to 3600", true},
+      {"{\"ads\": {" + unit + ", \"failureCode\": 1e3}}",
+       "field \"ads\": field \"failureCode\": expected a whole number", true},
+      {"{\"ads\": {" + unit + ", \"threaded\": 1}}",
+       "field \"ads\": field \"threaded\": expected true or false, found a number", true},
+      {"{\"ads\": {\"sdkKey\": 7, " + unit + "}}",
+       "field \"ads\": field \"sdkKey\": expected a string, found a number", true},
+      {"{\"attribution\": []}", "field \"attribution\": expected an object, found a list", false},
       {"{\"ads\": {" + unit + "}, \"vpn\": {\"dialogConnects\": \"yes\"}}",
-       "vpn.dialogConnects must be true or false", true},
+       "field \"vpn\": field \"dialogConnects\": expected true or false, found a string", true},
   };
   for (const auto& c : cases) {
     Write(c.json);
@@ -149,7 +160,7 @@ TEST_F(ServiceSettingsTest, ABadFileOrFieldIsNamedAndTheRestStillLoads) {
 TEST_F(ServiceSettingsTest, ADirectoryOrAnEnormousFileIsRefusedUnread) {
   EXPECT_EQ(ServiceSettings::Load(dir.string()).problems, "") << "no file is no problem";
   fs::create_directories(dir / "services.json");
-  EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("not a regular file"),
+  EXPECT_NE(ServiceSettings::Load(dir.string()).problems.find("cannot be read: it is a directory"),
             std::string::npos);
   fs::remove_all(dir / "services.json");
   Write("{\"ads\": {}}" + std::string(100 * 1024, ' '));
