@@ -16,6 +16,7 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/SoundBank.h"
+#include "game/content/GameContent.h"
 #include "game/services/ServiceSettings.h"
 
 namespace {
@@ -131,6 +132,7 @@ std::vector<Reader> Readers() {
 class ContentReaders : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterGameContent();  // the rigs that controllers name
     dir_ = fs::temp_directory_path() / ("hb_readers_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     for (const char* sub : {"assets/Level", "assets/Material", "assets/Animator", "assets/Audio",
