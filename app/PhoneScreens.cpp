@@ -5,9 +5,9 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/DesktopAdNetwork.h"
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/run/RunContext.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ PhoneScreens::PhoneScreens(engine::RunContext& run, bool userAnswers) {
   dialog_.AddButton("CANCEL");
   advert_.opaque = true;
   ads_ = dynamic_cast<engine::DesktopAdNetwork*>(&run.ads());
-  vpn_ = engine::VpnLibraryStandIn::Installed(run.android());
+  vpn_ = VpnLibraryStandIn::Installed(run.android());
   if (vpn_ && userAnswers) vpn_->SetDialogInteractive(true);
 }
 

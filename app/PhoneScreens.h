@@ -8,8 +8,8 @@ namespace engine {
 class DesktopAdNetwork;
 class RenderSystem;
 class RunContext;
-class VpnLibraryStandIn;
 }  // namespace engine
+class VpnLibraryStandIn;
 
 /// What a phone draws over the game, for the window to show: the ad network's full-screen
 /// advert (countdown, close button) and banner, the VPN library's permission dialog, and
@@ -29,7 +29,7 @@ class PhoneScreens {
  private:
   // The stand-ins of this run, looked up once (null where the run has another kind).
   engine::DesktopAdNetwork* ads_ = nullptr;
-  engine::VpnLibraryStandIn* vpn_ = nullptr;
+  VpnLibraryStandIn* vpn_ = nullptr;
   engine::Overlay advert_;
   engine::Overlay dialog_;
   const engine::Overlay* shown_ = nullptr;

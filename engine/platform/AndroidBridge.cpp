@@ -1,13 +1,26 @@
 #include "engine/platform/AndroidBridge.h"
 
+#include <atomic>
+
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/run/RunContext.h"
 
 namespace engine {
+namespace {
+std::atomic<AndroidName> playerClass;
+}  // namespace
+
+void AndroidBridge::SetPlayerClass(std::string_view className) {
+  playerClass.store(AndroidName(className));
+}
+
+AndroidName AndroidBridge::PlayerClass() { return playerClass.load(); }
+
 AndroidRef AndroidBridge::CurrentActivity() {
-  static const AndroidName playerClass(kPlayerClass);
   static const AndroidName activityField(kCurrentActivityField);
-  return GetStaticField(playerClass, activityField).TakeObject();
+  const AndroidName player = PlayerClass();
+  if (player.empty()) return {};
+  return GetStaticField(player, activityField).TakeObject();
 }
 
 AndroidBridge& RunContext::android() {

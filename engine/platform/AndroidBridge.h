@@ -26,8 +26,10 @@ namespace engine {
 /// game-side listener the Android side calls back is an object of the table like any other.
 class AndroidBridge : public RunBound {
  public:
-  /// The engine's Android player class; its static field "currentActivity" holds the activity.
-  static constexpr std::string_view kPlayerClass = "com.hotbone.engine.HotBonePlayerActivity";
+  /// The app's player class, whose static field "currentActivity" holds the activity: the
+  /// program names it once at start-up. None until then.
+  static void SetPlayerClass(std::string_view className);
+  static AndroidName PlayerClass();
   static constexpr std::string_view kCurrentActivityField = "currentActivity";
 
   virtual ~AndroidBridge() = default;
@@ -46,7 +48,8 @@ class AndroidBridge : public RunBound {
   /// the object does (the game's references and the Android side's). None for no proxy.
   virtual AndroidRef NewProxy(std::shared_ptr<AndroidProxy> proxy) = 0;
 
-  /// The activity the app runs in (a fresh read of the player class's static field each time).
+  /// The activity the app runs in (a fresh read of the player class's static field each time);
+  /// none while no player class is named.
   AndroidRef CurrentActivity();
 
   /// A further reference to a live object (none when `object` is none or released).

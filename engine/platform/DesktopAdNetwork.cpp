@@ -184,7 +184,8 @@ void DesktopAdNetwork::Pump() {
       showing_.ended = true;
       if (showing_.format == AdFormat::Rewarded) {
         std::string unit = showing_.unit;
-        events.push_back([unit](AdNetworkListener& l) { l.OnAdReceivedReward(unit, "coins", 1); });
+        events.push_back([unit, label = config_.rewardLabel, amount = config_.rewardAmount](
+                             AdNetworkListener& l) { l.OnAdReceivedReward(unit, label, amount); });
       }
       if (config_.closeWhenDone) Hide(events);
     }

@@ -29,6 +29,9 @@ struct DesktopAdNetworkConfig {
   /// advert earns its reward then. [Units: s] [Limit: > 0]
   double interstitialLength = 5.0;
   double rewardedLength = 15.0;
+  /// What a rewarded advert pays, as the network's dashboard would name it for the app.
+  std::string rewardLabel = "reward";
+  int rewardAmount = 1;
   /// Headless runs have no one to press the close button: the advert closes itself once its
   /// countdown has ended. In the window the user closes it.
   bool closeWhenDone = true;

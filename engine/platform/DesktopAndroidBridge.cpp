@@ -25,12 +25,6 @@ class ProxyStandIn final : public AndroidStandIn {
 struct Registry {
   std::mutex mutex;
   std::unordered_map<uint32_t, DesktopAndroidBridge::Factory> factories;
-
-  Registry() {
-    factories.emplace(AndroidName(AndroidBridge::kPlayerClass).id(), [](DesktopAndroidBridge& b) {
-      return std::make_unique<PlayerActivityStandIn>(b);
-    });
-  }
 };
 
 Registry& StandIns() {
@@ -65,11 +59,17 @@ AndroidStandIn* DesktopAndroidBridge::StandIn(AndroidName className) {
 AndroidStandIn* DesktopAndroidBridge::StandInLocked(AndroidName className) {
   const uint32_t id = className.id();
   if (id < standIns_.size() && standIns_[id]) return standIns_[id].get();
-  Registry& r = StandIns();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.factories.find(id);
-  if (it == r.factories.end() || !it->second) return nullptr;
-  std::unique_ptr<AndroidStandIn> standIn = it->second(*this);
+  std::unique_ptr<AndroidStandIn> standIn;
+  if (className == AndroidBridge::PlayerClass()) {
+    // Whatever the program calls its player class, the desktop has its one activity.
+    standIn = std::make_unique<PlayerActivityStandIn>(*this, className);
+  } else {
+    Registry& r = StandIns();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.factories.find(id);
+    if (it == r.factories.end() || !it->second) return nullptr;
+    standIn = it->second(*this);
+  }
   if (!standIn) return nullptr;
   if (id >= standIns_.size()) standIns_.resize(id + 1);
   standIns_[id] = std::move(standIn);

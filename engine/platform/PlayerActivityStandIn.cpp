@@ -4,9 +4,9 @@
 
 namespace engine {
 
-PlayerActivityStandIn::PlayerActivityStandIn(DesktopAndroidBridge& bridge)
+PlayerActivityStandIn::PlayerActivityStandIn(DesktopAndroidBridge& bridge, AndroidName playerClass)
     : bridge_(bridge),
-      playerClass_(AndroidBridge::kPlayerClass),
+      playerClass_(playerClass),
       currentActivity_(AndroidBridge::kCurrentActivityField) {}
 
 bool PlayerActivityStandIn::Construct(AndroidObject, AndroidArgs args) { return args.empty(); }

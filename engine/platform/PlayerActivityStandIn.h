@@ -8,11 +8,11 @@ namespace engine {
 
 class DesktopAndroidBridge;
 
-/// The desktop stand-in of the engine's player class: one activity object, made at the first
-/// read of "currentActivity" and kept while the bridge lives.
+/// The desktop stand-in of the app's player class (AndroidBridge::PlayerClass): one activity
+/// object, made at the first read of "currentActivity" and kept while the bridge lives.
 class PlayerActivityStandIn final : public AndroidStandIn {
  public:
-  explicit PlayerActivityStandIn(DesktopAndroidBridge& bridge);
+  PlayerActivityStandIn(DesktopAndroidBridge& bridge, AndroidName playerClass);
 
   bool Construct(AndroidObject self, AndroidArgs args) override;
   std::optional<AndroidResult> GetStaticField(AndroidName field) override;

@@ -10,10 +10,10 @@
 #include "engine/platform/DesktopAttribution.h"
 #include "engine/platform/DesktopSocialSdk.h"
 #include "engine/platform/SocialSdk.h"
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/run/RunContext.h"
 #include "game/services/SdkHelper.h"
 #include "game/services/ShadowsocksApp.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 void InstallDesktopServices(engine::RunContext& run, ServiceSettings settings,
                             const std::string& dataDir, const engine::WallClock* clock,
@@ -26,6 +26,7 @@ void InstallDesktopServices(engine::RunContext& run, ServiceSettings settings,
                                                          : engine::Delivery::MainThread;
   ads.closeWhenDone = headless;
   ads.seed = seed;
+  ads.rewardLabel = "coins";  // what the game's rewarded adverts pay
   SdkHelper::ResetRun();
   auto network = std::make_unique<engine::DesktopAdNetwork>(ads, clock);
   network->SetStepped(replayable);
@@ -33,7 +34,7 @@ void InstallDesktopServices(engine::RunContext& run, ServiceSettings settings,
   run.SetAnalytics(std::make_unique<engine::DesktopAnalytics>(dataDir));
   run.SetSocial(std::make_unique<engine::DesktopSocialSdk>());
   run.SetAttribution(std::make_unique<engine::DesktopAttribution>());
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android())) {
+  if (VpnLibraryStandIn* vpn = VpnLibraryStandIn::Installed(run.android())) {
     vpn->SetDialogConnects(settings.vpnDialogConnects);
     vpn->SetStepped(replayable);
   }
@@ -42,14 +43,12 @@ void InstallDesktopServices(engine::RunContext& run, ServiceSettings settings,
 
 void SettleDesktopServices(engine::RunContext& run) {
   if (auto* ads = dynamic_cast<engine::DesktopAdNetwork*>(&run.ads())) ads->DrainEvents();
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android()))
-    vpn->Drain();
+  if (VpnLibraryStandIn* vpn = VpnLibraryStandIn::Installed(run.android())) vpn->Drain();
 }
 
 void RemoveDesktopServices(engine::RunContext& run) {
   // Nobody settles the library's stand-in any more.
-  if (engine::VpnLibraryStandIn* vpn = engine::VpnLibraryStandIn::Installed(run.android()))
-    vpn->SetStepped(false);
+  if (VpnLibraryStandIn* vpn = VpnLibraryStandIn::Installed(run.android())) vpn->SetStepped(false);
   ShadowsocksApp::Unbind();
   SdkHelper::ResetRun();
   run.SetAds(nullptr);

@@ -1,15 +1,14 @@
 #include "game/services/OnStateListener.h"
 
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "game/services/AndroidArgKinds.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 using engine::AndroidKind;
 using engine::AndroidName;
 
 namespace Common {
 
-OnStateListener::OnStateListener()
-    : engine::AndroidProxy(engine::VpnLibraryStandIn::kStateListener) {}
+OnStateListener::OnStateListener() : engine::AndroidProxy(VpnLibraryStandIn::kStateListener) {}
 
 std::optional<engine::AndroidResult> OnStateListener::Invoke(AndroidName method,
                                                              engine::AndroidArgs args) {

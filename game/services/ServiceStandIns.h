@@ -1,4 +1,5 @@
 #pragma once
 
-/// Registers the desktop stand-ins of the app's own Android classes (again: the same registration).
+/// Names the app's player class and registers the desktop stand-ins of the app's own Android
+/// classes (again: the same registration).
 void RegisterServiceStandIns();

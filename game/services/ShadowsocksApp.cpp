@@ -5,17 +5,17 @@
 #include <string>
 
 #include "engine/platform/AndroidBridge.h"
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/trace/Log.h"
 #include "game/services/GameAd.h"
 #include "game/services/Loom.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 namespace {
 
 const engine::AndroidName& JavaClass() {
-  static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
+  static const engine::AndroidName name(VpnLibraryStandIn::kBridgeClass);
   return name;
 }
 

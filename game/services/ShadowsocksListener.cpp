@@ -1,13 +1,13 @@
 #include "game/services/ShadowsocksListener.h"
 
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "game/services/AndroidArgKinds.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 using engine::AndroidKind;
 using engine::AndroidName;
 
 ShadowsocksListener::ShadowsocksListener()
-    : engine::AndroidProxy(engine::VpnLibraryStandIn::kConnectionListener) {}
+    : engine::AndroidProxy(VpnLibraryStandIn::kConnectionListener) {}
 
 std::optional<engine::AndroidResult> ShadowsocksListener::Invoke(AndroidName method,
                                                                  engine::AndroidArgs args) {

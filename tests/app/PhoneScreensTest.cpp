@@ -9,13 +9,13 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/platform/DesktopAndroidBridge.h"
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "game/services/ServiceStandIns.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ class PhoneScreensTest : public ::testing::Test {
     engine::RunContext::Current().SetAds(nullptr);
     engine::RunContext::Current().SetAndroid(nullptr);
   }
-  engine::VpnLibraryStandIn& Vpn() {
-    static const engine::AndroidName name(engine::VpnLibraryStandIn::kBridgeClass);
-    return *dynamic_cast<engine::VpnLibraryStandIn*>(bridge->StandIn(name));
+  VpnLibraryStandIn& Vpn() {
+    static const engine::AndroidName name(VpnLibraryStandIn::kBridgeClass);
+    return *dynamic_cast<VpnLibraryStandIn*>(bridge->StandIn(name));
   }
   // One window frame: the network's events (the game pumps it each frame), the screens
   // refreshed, then the frame drawn.
@@ -117,7 +117,7 @@ TEST_F(PhoneScreensTest, AnAdvertCoversTheGameUntilItsCloseButtonIsPressed) {
 
 TEST_F(PhoneScreensTest, TheVpnDialogWaitsForAnAnswerAndIsNotAskedAgainOnceGranted) {
   PhoneScreens phone(engine::RunContext::Current(), true);
-  static const engine::AndroidName bridgeClass(engine::VpnLibraryStandIn::kBridgeClass);
+  static const engine::AndroidName bridgeClass(VpnLibraryStandIn::kBridgeClass);
   static const engine::AndroidName instance("instance");
   static const engine::AndroidName requestDialog("requestDialog");
   Vpn().SetDelivery(engine::Delivery::MainThread);
@@ -151,7 +151,7 @@ TEST_F(PhoneScreensTest, TheVpnDialogWaitsForAnAnswerAndIsNotAskedAgainOnceGrant
 
 TEST_F(PhoneScreensTest, AToastShowsForTwoSeconds) {
   PhoneScreens phone(engine::RunContext::Current(), true);
-  static const engine::AndroidName bridgeClass(engine::VpnLibraryStandIn::kBridgeClass);
+  static const engine::AndroidName bridgeClass(VpnLibraryStandIn::kBridgeClass);
   const engine::AndroidValue text[] = {engine::AndroidValue::String("Connected")};
   bridge->CallStatic(bridgeClass, engine::AndroidName("showToast"), text);
   Frame(phone);

@@ -268,6 +268,11 @@ TEST_F(AndroidBridgeTest, UnknownClassesAndMembersAreLoggedOnceAndDoNothing) {
 }
 
 TEST_F(AndroidBridgeTest, TheCurrentActivityIsOneLiveObjectOfThePlayerClass) {
+  // Without a player class named there is no activity.
+  AndroidBridge::SetPlayerClass("");
+  EXPECT_TRUE(bridge->CurrentActivity().isNone());
+  // The program names its class; the desktop bridge stands in for whatever it is called.
+  AndroidBridge::SetPlayerClass("com.hotbone.test.Player");
   AndroidRef a = bridge->CurrentActivity();
   AndroidRef b = bridge->CurrentActivity();
   ASSERT_FALSE(a.isNone());

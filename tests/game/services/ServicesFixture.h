@@ -16,7 +16,6 @@
 #include "engine/platform/ScriptedAdNetwork.h"
 #include "engine/platform/SdkJournal.h"
 #include "engine/platform/SocialSdk.h"
-#include "engine/platform/VpnLibraryStandIn.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/run/RunContext.h"
@@ -30,6 +29,7 @@
 #include "game/services/SdkHelper.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/ShadowsocksApp.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 /// A running engine with the doubles of every outside SDK installed, one journal of their
 /// calls, the desktop Android bridge with the VPN library's stand-in, and a device clock that
@@ -103,9 +103,9 @@ class ServicesFixture : public ::testing::Test {
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) eng->Step();
   }
-  engine::VpnLibraryStandIn* vpn() {
-    return static_cast<engine::VpnLibraryStandIn*>(
-        bridge->StandIn(engine::AndroidName(engine::VpnLibraryStandIn::kBridgeClass)));
+  VpnLibraryStandIn* vpn() {
+    return static_cast<VpnLibraryStandIn*>(
+        bridge->StandIn(engine::AndroidName(VpnLibraryStandIn::kBridgeClass)));
   }
   /// Trace lines of one kind.
   std::vector<std::string> Traced(const std::string& kind) const {

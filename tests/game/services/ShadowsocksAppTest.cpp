@@ -60,7 +60,7 @@ TEST_F(ShadowsocksAppTest, WithoutTheLibraryEveryCallIsHarmlessAndTheDialogOnlyL
 
   // No library class at all: the bridge says so once; toasts do nothing.
   ShadowsocksApp::Unbind();
-  engine::DesktopAndroidBridge::RegisterStandIn(engine::VpnLibraryStandIn::kBridgeClass, {});
+  engine::DesktopAndroidBridge::RegisterStandIn(VpnLibraryStandIn::kBridgeClass, {});
   engine::RunContext::Current().SetAndroid(std::make_unique<engine::DesktopAndroidBridge>());
   bridge = nullptr;
   ShadowsocksApp::init();

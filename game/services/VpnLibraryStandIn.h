@@ -11,8 +11,8 @@
 #include "engine/trace/RecentList.h"
 
 namespace engine {
-
 class DesktopAndroidBridge;
+}  // namespace engine
 
 /// The desktop stand-in of the Android VPN library's bridge class: its singleton object in the
 /// static field "instance", the static "showToast", and the instance calls the game makes.
@@ -21,31 +21,33 @@ class DesktopAndroidBridge;
 /// tests may have them come on the calling thread instead. "requestDialog" is recorded; the
 /// dialog is left unanswered unless `dialogConnects` is set. Toasts are trace lines
 /// {"kind":"toast","text":...}; callers show toasts from the main thread.
-class VpnLibraryStandIn final : public AndroidStandIn {
+class VpnLibraryStandIn final : public engine::AndroidStandIn {
  public:
   static constexpr std::string_view kBridgeClass = "com.hotbone.vpn.VpnBridge";
   static constexpr std::string_view kStateListener = "com.hotbone.vpn.OnStateListener";
   static constexpr std::string_view kConnectionListener = "com.hotbone.vpn.ShadowsocksListener";
 
-  explicit VpnLibraryStandIn(DesktopAndroidBridge& bridge);
+  explicit VpnLibraryStandIn(engine::DesktopAndroidBridge& bridge);
   ~VpnLibraryStandIn() override;
 
   /// The stand-in of a run's bridge, when that is the desktop one and has it registered.
-  static VpnLibraryStandIn* Installed(AndroidBridge& bridge);
+  static VpnLibraryStandIn* Installed(engine::AndroidBridge& bridge);
 
-  bool Construct(AndroidObject self, AndroidArgs args) override;
-  std::optional<AndroidResult> Call(AndroidObject self, AndroidName method,
-                                    AndroidArgs args) override;
-  std::optional<AndroidResult> CallStatic(AndroidName method, AndroidArgs args) override;
-  std::optional<AndroidResult> GetField(AndroidObject self, AndroidName field) override;
-  std::optional<AndroidResult> GetStaticField(AndroidName field) override;
+  bool Construct(engine::AndroidObject self, engine::AndroidArgs args) override;
+  std::optional<engine::AndroidResult> Call(engine::AndroidObject self, engine::AndroidName method,
+                                            engine::AndroidArgs args) override;
+  std::optional<engine::AndroidResult> CallStatic(engine::AndroidName method,
+                                                  engine::AndroidArgs args) override;
+  std::optional<engine::AndroidResult> GetField(engine::AndroidObject self,
+                                                engine::AndroidName field) override;
+  std::optional<engine::AndroidResult> GetStaticField(engine::AndroidName field) override;
 
   // Settings and script.
   /// Whether the library's object is there (false: "instance" holds null).
   void SetPresent(bool present);
   /// The dialog's answer: connect (states 1 then 2) when set.
   void SetDialogConnects(bool connects);
-  void SetDelivery(Delivery delivery);
+  void SetDelivery(engine::Delivery delivery);
   /// Where someone can answer (the window), "requestDialog" opens the permission dialog and
   /// leaves it open until AnswerDialog (no longer once granted); otherwise it is answered at once
   /// by `dialogConnects`.
@@ -65,7 +67,7 @@ class VpnLibraryStandIn final : public AndroidStandIn {
                      int64_t rxTotal);
   /// Waits until the reports handed to the library's thread have been delivered.
   void Drain() { thread_.Drain(); }
-  /// Reports for the library's thread wait for Drain (EventThread::SetStepped).
+  /// Reports for the library's thread wait for Drain (engine::EventThread::SetStepped).
   void SetStepped(bool stepped) { thread_.SetStepped(stepped); }
 
   // What the game did.
@@ -78,26 +80,24 @@ class VpnLibraryStandIn final : public AndroidStandIn {
   std::vector<std::string> toasts() const;
 
  private:
-  void Deliver(AndroidName method, std::vector<AndroidValue> args, bool toStateListeners,
-               bool toConnectionListener);
+  void Deliver(engine::AndroidName method, std::vector<engine::AndroidValue> args,
+               bool toStateListeners, bool toConnectionListener);
   void Connect(bool on);
 
-  DesktopAndroidBridge& bridge_;
-  const AndroidName bridgeClass_;
+  engine::DesktopAndroidBridge& bridge_;
+  const engine::AndroidName bridgeClass_;
   mutable std::mutex mutex_;
   bool present_ = true;
   bool dialogConnects_ = false;
   bool dialogInteractive_ = false;
   bool dialogOpen_ = false;
   bool granted_ = false;
-  Delivery delivery_ = Delivery::OwnThread;
+  engine::Delivery delivery_ = engine::Delivery::OwnThread;
   int32_t state_ = 0;
-  AndroidRef object_;
-  std::vector<AndroidRef> stateListeners_;
-  AndroidRef connectionListener_;
-  RecentList<std::string> calls_{512};
-  RecentList<std::string> toasts_{512};
-  EventThread thread_;  // last: joined before the rest goes
+  engine::AndroidRef object_;
+  std::vector<engine::AndroidRef> stateListeners_;
+  engine::AndroidRef connectionListener_;
+  engine::RecentList<std::string> calls_{512};
+  engine::RecentList<std::string> toasts_{512};
+  engine::EventThread thread_;  // last: joined before the rest goes
 };
-
-}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/platform/VpnLibraryStandIn.h"
+#include "game/services/VpnLibraryStandIn.h"
 
 #include <algorithm>
 
@@ -6,7 +6,17 @@
 #include "engine/platform/DesktopAndroidBridge.h"
 #include "engine/trace/Trace.h"
 
-namespace engine {
+using engine::AndroidArgs;
+using engine::AndroidBridge;
+using engine::AndroidKind;
+using engine::AndroidName;
+using engine::AndroidObject;
+using engine::AndroidRef;
+using engine::AndroidResult;
+using engine::AndroidValue;
+using engine::Delivery;
+using engine::DesktopAndroidBridge;
+
 namespace {
 
 bool IsObjectOrNull(AndroidArgs args) {
@@ -236,5 +246,3 @@ std::vector<std::string> VpnLibraryStandIn::toasts() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return toasts_.ToVector();
 }
-
-}  // namespace engine
