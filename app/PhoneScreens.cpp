@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/DesktopAdNetwork.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
+#include "engine/platform/sdk/AdNetwork.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/run/RunContext.h"
 #include "game/services/VpnLibraryStandIn.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/run/RunContext.h"
 #include "engine/trace/Trace.h"
 #include "game/GameTypes.h"

@@ -6,7 +6,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/sdk/AdNetwork.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/characters/Dog.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <initializer_list>
 
-#include "engine/platform/AndroidValue.h"
+#include "engine/platform/android/AndroidValue.h"
 
 /// Whether a call from the Android side came with arguments of exactly these kinds.
 inline bool AndroidArgsAre(engine::AndroidArgs args,

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/AttributionSdk.h"
-#include "engine/platform/DesktopAdNetwork.h"
-#include "engine/platform/DesktopAnalytics.h"
-#include "engine/platform/DesktopAttribution.h"
-#include "engine/platform/DesktopSocialSdk.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
+#include "engine/platform/desktop/DesktopAnalytics.h"
+#include "engine/platform/desktop/DesktopAttribution.h"
+#include "engine/platform/desktop/DesktopSocialSdk.h"
+#include "engine/platform/sdk/AdNetwork.h"
+#include "engine/platform/sdk/Analytics.h"
+#include "engine/platform/sdk/AttributionSdk.h"
+#include "engine/platform/sdk/SocialSdk.h"
 #include "engine/run/RunContext.h"
 #include "game/services/SdkHelper.h"
 #include "game/services/ShadowsocksApp.h"

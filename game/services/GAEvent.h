@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Analytics.h"
+#include "engine/platform/sdk/Analytics.h"
 #include "engine/run/RunContext.h"
 
 /// An analytics event that can wait until analytics has started.

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/Analytics.h"
+#include "engine/platform/sdk/AdNetwork.h"
+#include "engine/platform/sdk/Analytics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/services/Advertising.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/platform/AndroidProxy.h"
+#include "engine/platform/android/AndroidProxy.h"
 
 namespace Common {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/platform/AttributionSdk.h"
-#include "engine/platform/Identifier.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/platform/sdk/AttributionSdk.h"
+#include "engine/platform/sdk/Identifier.h"
+#include "engine/platform/sdk/SocialSdk.h"
 #include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

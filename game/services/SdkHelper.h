@@ -6,8 +6,8 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/Analytics.h"
+#include "engine/platform/sdk/AdNetwork.h"
+#include "engine/platform/sdk/Analytics.h"
 #include "engine/scene/Component.h"
 #include "game/core/EventArgs.h"
 #include "game/services/GAEvent.h"

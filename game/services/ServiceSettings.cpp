@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/assets/ContentReader.h"
-#include "engine/platform/Identifier.h"
+#include "engine/platform/sdk/Identifier.h"
 #include "engine/run/RunContext.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "game/services/Vibrator.h"
 #include "game/services/VibratorToolStandIn.h"
 #include "game/services/VpnLibraryStandIn.h"

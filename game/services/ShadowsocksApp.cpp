@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
 #include "engine/run/RunContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/trace/Log.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AndroidName.h"
-#include "engine/platform/AndroidRef.h"
+#include "engine/platform/android/AndroidName.h"
+#include "engine/platform/android/AndroidRef.h"
 #include "game/services/OnStateListener.h"
 #include "game/services/ShadowsocksListener.h"
 

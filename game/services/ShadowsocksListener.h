@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/platform/AndroidProxy.h"
+#include "engine/platform/android/AndroidProxy.h"
 
 /// The game side of the VPN library's connection listener interface. Does nothing in every
 /// method; the library calls it on its own threads.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
 #include "engine/run/RunContext.h"
 #include "game/core/GameSettings.h"
 

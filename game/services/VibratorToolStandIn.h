@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/AndroidStandIn.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/AndroidStandIn.h"
 
 /// Desktop stand-in of the app's vibration tool: the device's vibrator is the trace, one
 /// {"kind":"vibrate","value":N} line per "setVibrator" request. Counts tool objects and

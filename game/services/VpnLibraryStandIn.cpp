@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/trace/Trace.h"
 
 using engine::AndroidArgs;

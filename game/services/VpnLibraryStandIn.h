@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/AndroidRef.h"
-#include "engine/platform/AndroidStandIn.h"
-#include "engine/platform/EventThread.h"
+#include "engine/platform/android/AndroidRef.h"
+#include "engine/platform/desktop/AndroidStandIn.h"
+#include "engine/platform/desktop/EventThread.h"
 #include "engine/trace/RecentList.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/DesktopAdNetwork.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"

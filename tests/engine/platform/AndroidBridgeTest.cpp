@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/AndroidProxy.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/android/AndroidProxy.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/run/RunContext.h"
 #include "engine/trace/Log.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AndroidProxy.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidProxy.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/trace/Log.h"
 
 using namespace engine;

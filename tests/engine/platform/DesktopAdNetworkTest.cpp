@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/DesktopAdNetwork.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
 #include "engine/time/Time.h"
 #include "tests/support/AllocationCounter.h"
 

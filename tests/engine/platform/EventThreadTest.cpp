@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/EventThread.h"
+#include "engine/platform/desktop/EventThread.h"
 
 using namespace engine;
 

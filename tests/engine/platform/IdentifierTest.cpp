@@ -1,5 +1,5 @@
 // Identifiers in logs: enough to tell two apart, never the whole value, however short.
-#include "engine/platform/Identifier.h"
+#include "engine/platform/sdk/Identifier.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/sdk/AdNetwork.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/random/Random.h"
 #include "engine/run/RunContext.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "engine/animation/Animator.h"
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/random/Random.h"
 #include "engine/run/RunContext.h"
 #include "engine/scene/Collision.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 #include "engine/run/RunContext.h"
 #include "engine/time/Time.h"
 #include "engine/trace/Log.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <optional>
 
-#include "engine/platform/AndroidName.h"
-#include "engine/platform/AndroidResult.h"
-#include "engine/platform/AndroidValue.h"
+#include "engine/platform/android/AndroidName.h"
+#include "engine/platform/android/AndroidResult.h"
+#include "engine/platform/android/AndroidValue.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <mutex>
 
-#include "engine/platform/AndroidRef.h"
-#include "engine/platform/AndroidStandIn.h"
+#include "engine/platform/android/AndroidRef.h"
+#include "engine/platform/desktop/AndroidStandIn.h"
 
 namespace engine {
 

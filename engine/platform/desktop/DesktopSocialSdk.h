@@ -2,8 +2,8 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/platform/SdkJournal.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/platform/desktop/SdkJournal.h"
+#include "engine/platform/sdk/SocialSdk.h"
 
 namespace engine {
 

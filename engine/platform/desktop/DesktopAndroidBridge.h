@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/AndroidStandIn.h"
+#include "engine/platform/android/AndroidBridge.h"
+#include "engine/platform/desktop/AndroidStandIn.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/platform/DesktopAttribution.h"
+#include "engine/platform/desktop/DesktopAttribution.h"
 
-#include "engine/platform/Identifier.h"
+#include "engine/platform/sdk/Identifier.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Analytics.h"
+#include "engine/platform/sdk/Analytics.h"
 #include "engine/trace/RecentList.h"
 
 namespace engine {

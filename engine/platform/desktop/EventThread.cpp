@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "engine/platform/EventThread.h"
+#include "engine/platform/desktop/EventThread.h"
 
 #include "engine/run/RunContext.h"
 

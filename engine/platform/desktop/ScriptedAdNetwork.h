@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AdListeners.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventThread.h"
-#include "engine/platform/SdkJournal.h"
+#include "engine/platform/desktop/EventThread.h"
+#include "engine/platform/desktop/SdkJournal.h"
+#include "engine/platform/sdk/AdListeners.h"
+#include "engine/platform/sdk/AdNetwork.h"
 
 namespace engine {
 

@@ -1,7 +1,4 @@
-#include "engine/platform/Analytics.h"
-
-#include "engine/platform/DesktopAnalytics.h"
-#include "engine/run/RunContext.h"
+#include "engine/platform/sdk/Analytics.h"
 
 namespace engine {
 std::string_view ProgressionStatusName(ProgressionStatus status) {
@@ -60,16 +57,6 @@ std::string_view NoAdReasonName(NoAdReason reason) {
       return "cancelled";
   }
   return "undefined";
-}
-
-Analytics& RunContext::analytics() {
-  if (!analytics_) SetAnalytics(std::make_unique<DesktopAnalytics>());
-  return *static_cast<Analytics*>(analytics_.get());
-}
-
-void RunContext::SetAnalytics(std::unique_ptr<Analytics> service) {
-  if (service) service->run_ = this;
-  analytics_ = std::shared_ptr<Analytics>(std::move(service));
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Analytics.h"
-#include "engine/platform/SdkJournal.h"
+#include "engine/platform/desktop/SdkJournal.h"
+#include "engine/platform/sdk/Analytics.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <string_view>
 #include "engine/run/RunBound.h"
 
-#include "engine/platform/AndroidName.h"
-#include "engine/platform/AndroidProxy.h"
-#include "engine/platform/AndroidRef.h"
-#include "engine/platform/AndroidResult.h"
-#include "engine/platform/AndroidValue.h"
+#include "engine/platform/android/AndroidName.h"
+#include "engine/platform/android/AndroidProxy.h"
+#include "engine/platform/android/AndroidRef.h"
+#include "engine/platform/android/AndroidResult.h"
+#include "engine/platform/android/AndroidValue.h"
 
 namespace engine {
 

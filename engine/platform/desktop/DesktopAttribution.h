@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/AttributionSdk.h"
-#include "engine/platform/SdkJournal.h"
+#include "engine/platform/desktop/SdkJournal.h"
+#include "engine/platform/sdk/AttributionSdk.h"
 
 namespace engine {
 

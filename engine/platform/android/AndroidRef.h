@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/AndroidValue.h"
+#include "engine/platform/android/AndroidValue.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopSocialSdk.h"
+#include "engine/platform/desktop/DesktopSocialSdk.h"
 
 #include "engine/trace/Trace.h"
 

@@ -1,7 +1,4 @@
-#include "engine/platform/AdNetwork.h"
-
-#include "engine/platform/DesktopAdNetwork.h"
-#include "engine/run/RunContext.h"
+#include "engine/platform/sdk/AdNetwork.h"
 
 namespace engine {
 std::string_view AdErrorCode::Name(int code) {
@@ -37,16 +34,6 @@ std::string_view AdFormatName(AdFormat format) {
       return "banner";
   }
   return {};
-}
-
-AdNetwork& RunContext::ads() {
-  if (!ads_) SetAds(std::make_unique<DesktopAdNetwork>());
-  return *static_cast<AdNetwork*>(ads_.get());
-}
-
-void RunContext::SetAds(std::unique_ptr<AdNetwork> service) {
-  if (service) service->run_ = this;
-  ads_ = std::shared_ptr<AdNetwork>(std::move(service));
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/platform/AndroidRef.h"
+#include "engine/platform/android/AndroidRef.h"
 
-#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/android/AndroidBridge.h"
 
 namespace engine {
 

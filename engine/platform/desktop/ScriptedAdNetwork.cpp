@@ -1,4 +1,4 @@
-#include "engine/platform/ScriptedAdNetwork.h"
+#include "engine/platform/desktop/ScriptedAdNetwork.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopAnalytics.h"
+#include "engine/platform/desktop/DesktopAnalytics.h"
 
 #include <fcntl.h>
 #include <unistd.h>

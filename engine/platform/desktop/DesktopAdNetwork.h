@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AdListeners.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventThread.h"
+#include "engine/platform/desktop/EventThread.h"
+#include "engine/platform/sdk/AdListeners.h"
+#include "engine/platform/sdk/AdNetwork.h"
 #include "engine/time/Time.h"
 
 namespace engine {

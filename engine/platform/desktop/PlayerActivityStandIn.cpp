@@ -1,6 +1,6 @@
-#include "engine/platform/PlayerActivityStandIn.h"
+#include "engine/platform/desktop/PlayerActivityStandIn.h"
 
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 
 namespace engine {
 

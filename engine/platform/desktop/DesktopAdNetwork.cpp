@@ -1,8 +1,8 @@
-#include "engine/platform/DesktopAdNetwork.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
 
 #include <utility>
 
-#include "engine/platform/Identifier.h"
+#include "engine/platform/sdk/Identifier.h"
 #include "engine/trace/Trace.h"
 
 namespace engine {

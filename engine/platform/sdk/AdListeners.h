@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/sdk/AdNetwork.h"
 
 namespace engine {
 

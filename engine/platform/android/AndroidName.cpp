@@ -1,4 +1,4 @@
-#include "engine/platform/AndroidName.h"
+#include "engine/platform/android/AndroidName.h"
 
 #include <deque>
 #include <mutex>

@@ -1,10 +1,10 @@
-#include "engine/platform/DesktopAndroidBridge.h"
+#include "engine/platform/desktop/DesktopAndroidBridge.h"
 
 #include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "engine/platform/PlayerActivityStandIn.h"
+#include "engine/platform/desktop/PlayerActivityStandIn.h"
 #include "engine/trace/Log.h"
 
 namespace engine {

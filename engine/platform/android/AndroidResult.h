@@ -2,8 +2,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/AndroidRef.h"
-#include "engine/platform/AndroidValue.h"
+#include "engine/platform/android/AndroidRef.h"
+#include "engine/platform/android/AndroidValue.h"
 
 namespace engine {
 
