@@ -4,7 +4,7 @@
 // settings and balance studies all go through here.
 //
 // A fault reads "<file>: <place>: <problem>", the place a chain of steps from the document's
-// root: `object "Level_3/Dog": component Dog: field "maxSpeed"` in a template,
+// root: `object "Arena/Guard": component Guard: field "maxSpeed"` in a template,
 // `field "states": element 1: field "length"` elsewhere. An unknown field is refused with the
 // nearest known name: `field "sped": unknown field; did you mean "speed"?`. A value of the
 // wrong kind says what was wanted and what was found: `expected a number, found a string`.
@@ -29,9 +29,9 @@ class ContentPlace {
   ContentPlace Field(std::string_view key) const;
   /// A list element, by its place from 0: `element 2`.
   ContentPlace Element(size_t index) const;
-  /// A template object, by its path of names from the root: `object "Level_3/Dog"`.
+  /// A template object, by its path of names from the root: `object "Arena/Guard"`.
   ContentPlace Object(std::string_view path) const;
-  /// A component of a template object, by its type: `component Dog`.
+  /// A component of a template object, by its type: `component Guard`.
   ContentPlace Component(std::string_view type) const;
   /// Each step in turn.
   ContentPlace Steps(const std::vector<JsonStep>& steps, size_t from = 0) const;
@@ -46,8 +46,7 @@ class ContentPlace {
 };
 
 /// "<file>: <place>: <problem>" (no place at the root).
-std::string ContentMessage(std::string_view file, const ContentPlace& at,
-                           std::string_view problem);
+std::string ContentMessage(std::string_view file, const ContentPlace& at, std::string_view problem);
 
 /// A fault found while reading parsed content; `message` is "<place>: <problem>" and the code
 /// that knows the file puts its name in front.
@@ -90,8 +89,7 @@ float ContentFloat(const nlohmann::json& value, const ContentPlace& at);
 double ContentNumber(const nlohmann::json& value, const ContentPlace& at,
                      const FieldLimit& limit = {});
 /// A whole number from `min` to `max`.
-int64_t ContentWhole(const nlohmann::json& value, const ContentPlace& at, int64_t min,
-                     int64_t max);
+int64_t ContentWhole(const nlohmann::json& value, const ContentPlace& at, int64_t min, int64_t max);
 
 /// A content file read whole by ReadContentFile and parsed by JsonText, with the fault worded
 /// as above: the file cannot be read, is not valid JSON, or holds a number out of range.
@@ -106,8 +104,7 @@ struct ContentDocument {
 };
 
 /// Reads and parses `file`; `maxBytes` as for ReadContentFile.
-ContentDocument ReadContentDocument(const std::string& file,
-                                    long long maxBytes = kMaxContentBytes);
+ContentDocument ReadContentDocument(const std::string& file, long long maxBytes = kMaxContentBytes);
 /// Parses text already read from `file` (its name only words the fault).
 ContentDocument ParseContentDocument(std::string_view text, std::string_view file);
 

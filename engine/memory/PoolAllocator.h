@@ -13,7 +13,7 @@ inline void* Checked(void* block) {
 }
 
 /// A standard allocator over the block pool, for the bookkeeping that comes and goes with
-/// objects that are switched on and off during play (a thrown bone's body, its collider): the
+/// objects that are switched on and off during play (a thrown object's body, its collider): the
 /// nodes and arrays it frees are handed to the next switch-on instead of the heap.
 template <class T>
 struct PoolAllocator {
@@ -36,7 +36,7 @@ struct PoolAllocator {
 };
 
 /// Gives a class `new` and `delete` from the block pool.
-#define HOTBONE_POOL_ALLOCATED                                      \
+#define ENGINE_POOL_ALLOCATED                                       \
   static void* operator new(std::size_t size) {                     \
     return ::engine::Checked(::engine::block_pool::Allocate(size)); \
   }                                                                 \

@@ -45,7 +45,7 @@ struct ShapeSource {
 /// One registered collider. Solids attached to a body are children of the body's compound
 /// shape; triggers and static solids are Bullet objects of their own.
 struct ColliderEntry {
-  HOTBONE_POOL_ALLOCATED
+  ENGINE_POOL_ALLOCATED
   Collider* collider = nullptr;
   ObjectId id;
   uint32_t serial = 0;
@@ -63,7 +63,7 @@ struct ColliderEntry {
 };
 
 struct PhysicsBody {
-  HOTBONE_POOL_ALLOCATED
+  ENGINE_POOL_ALLOCATED
   Rigidbody* rb = nullptr;
   ObjectId id;
   std::unique_ptr<btRigidBody> body;
@@ -126,7 +126,7 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;       // registration order
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
-  // Bodies and colliders come and go as objects are switched on and off (a thrown bone): their
+  // Bodies and colliders come and go as objects are switched on and off (a thrown object): their
   // bookkeeping lives in the block pool, so that churn does not reach the heap.
   template <class K, class V>
   using PoolMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>,

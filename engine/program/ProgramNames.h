@@ -21,7 +21,8 @@ struct ProgramNames {
   /// The names set, or all empty.
   static const ProgramNames& Get();
 
-  /// The environment variable <prefix><what>, e.g. Variable("ASSETS") = "HOTBONE_ASSETS".
+  /// The environment variable <prefix><what>, e.g. with the prefix "DEMO_", Variable("ASSETS")
+  /// reads DEMO_ASSETS.
   static std::string VariableName(std::string_view what);
   /// Its value when set and not empty, else null; always null without a prefix.
   static const char* Variable(std::string_view what);
