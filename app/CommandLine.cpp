@@ -108,6 +108,11 @@ void AddSimOptions(CLI::App& sim, SimOptions& o) {
 void AddWindowOptions(CLI::App& app, SimOptions& o) {
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen instead of a window");
   app.add_flag("--gles", o.gles, "Draw through OpenGL ES 3.0 (the phone's and the browser's)");
+  app.add_option("--msaa", o.msaa,
+                 "Samples per pixel for smooth edges: 0 (none), 2, 4 (the default) or 8; a "
+                 "software rasteriser draws without unless this is given")
+      ->type_name("N")
+      ->check(CLI::IsMember({0, 2, 4, 8}));
   app.add_option("--size", "Window size in points, e.g. 540x960 (the default)")
       ->type_name("WxH")
       ->check(CLI::Validator(
@@ -264,6 +269,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   }
   o.mode = sim->parsed() ? SimOptions::Mode::Sim : SimOptions::Mode::Play;
   o.framesGiven = (sim->parsed() ? sim->count("--frames") : app.count("--frames")) > 0;
+  o.msaaGiven = app.count("--msaa") > 0;
   // The demo plays a whole match unless told how long to run.
   if (o.mode == SimOptions::Mode::Play && app.count("--frames") == 0) o.frames = kDemoFrames;
   if (o.levels > 0) {

@@ -47,6 +47,10 @@ struct SimOptions {
   bool fullscreen = false;
   /// Draw through OpenGL ES 3.0, as the phone and the browser do, even where core 3.3 exists.
   bool gles = false;
+  /// Samples per pixel for smooth edges (0 none); a display that refuses them draws without.
+  int msaa = 4;
+  /// --msaa was given: a software rasteriser keeps it too (see WindowSession).
+  bool msaaGiven = false;
   /// Window size in points. [Limit: >= 1 each]
   int windowWidth = 540;
   int windowHeight = 960;

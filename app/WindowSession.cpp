@@ -115,6 +115,7 @@ bool WindowSession::Loop::Open() {
   settings.height = options.windowHeight;
   settings.fullscreen = options.fullscreen;
   settings.forceEs = options.gles;
+  settings.samples = options.msaa;
   screenshot = !options.screenshotPath.empty();
   // A recording steps fixed frames, as sim does, so that its replay is exact: real frame
   // deltas would have to be recorded and fed back through every timer and physics step.
@@ -126,6 +127,22 @@ bool WindowSession::Loop::Open() {
   if (!window.Open(settings, error)) {
     std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
     return false;
+  }
+  // A rasteriser on the processor takes about three times as long for a frame with
+  // multisampling, which would cost it 60 frames a second: it draws without unless asked.
+  if (window.samples() > 0 && !options.msaaGiven) {
+    const std::string renderer = engine::GlRenderer::RendererName();
+    if (engine::GlRenderer::IsSoftwareRasteriser(renderer)) {
+      settings.samples = 0;
+      if (!window.Open(settings, error)) {
+        std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
+        return false;
+      }
+      std::printf(
+          "hotbone: %s draws on the processor: edges without multisampling (--msaa 4 "
+          "asks for it anyway)\n",
+          renderer.c_str());
+    }
   }
   font = engine::GlyphAtlas::FindFontFile();
   if (font.empty()) {
@@ -151,6 +168,9 @@ bool WindowSession::Loop::Open() {
   gl.SetFinishEachFrame(true);  // so the frame timer's render time is the whole cost
   // The phone's and the browser's path, said when taken.
   if (window.isEs()) std::printf("hotbone: drawing through OpenGL ES 3.0\n");
+  if (window.samples() == 0 && settings.samples > 0) {
+    std::printf("hotbone: edges without multisampling: the display offers none\n");
+  }
 
   engine::EngineConfig config;
   config.seed = options.seed;

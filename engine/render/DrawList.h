@@ -29,6 +29,9 @@ struct MeshItem {
   Color color;
   /// Capsules: half the straight part's length over the radius; 0 for everything else.
   float stretch = 0.0f;
+  /// Width of the line around the silhouette, and its colour; 0 draws none. [Units: m]
+  float outline = 0.0f;
+  Color outlineColor;
   /// Position in the scene's order, so sorting keeps equal keys in the order they came.
   uint32_t order = 0;
 };

@@ -32,6 +32,8 @@ bool DecodeRig(SkinnedMeshRenderer& r, const FieldSource& v, LoadContext&, std::
 
 // A drawn length: zero draws nothing, and more than an arena is a slip of the decimal point.
 constexpr FieldLimit kLength = FieldLimit::Above(0, 1000);
+// An outline wider than a metre would hide the figure it outlines.
+constexpr FieldLimit kOutline = FieldLimit::Between(0, 1);
 
 }  // namespace
 
@@ -42,12 +44,18 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("size", &MeshRenderer::size, kLength)
       .Field("radius", &MeshRenderer::radius, kLength)
       .Field("height", &MeshRenderer::height, kLength)
-      .Field("center", &MeshRenderer::center);
+      .Field("center", &MeshRenderer::center)
+      .Field("tint", &MeshRenderer::tint)
+      .Field("outlineWidth", &MeshRenderer::outlineWidth, kOutline)
+      .Field("outlineColor", &MeshRenderer::outlineColor);
   r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Field("material", &SkinnedMeshRenderer::material)
       .Custom("rig", &SkinnedMeshRenderer::rig, DecodeRig)
       .Field("limbRadius", &SkinnedMeshRenderer::limbRadius, kLength)
-      .Field("drawScale", &SkinnedMeshRenderer::drawScale, FieldLimit::Between(0.01, 100));
+      .Field("drawScale", &SkinnedMeshRenderer::drawScale, FieldLimit::Between(0.01, 100))
+      .Field("tint", &SkinnedMeshRenderer::tint)
+      .Field("outlineWidth", &SkinnedMeshRenderer::outlineWidth, kOutline)
+      .Field("outlineColor", &SkinnedMeshRenderer::outlineColor);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Material.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -15,6 +16,13 @@ class Renderer : public Component {
  public:
   /// The surface look, by resource path ("Material/unit1"); none draws the default look.
   AssetRef<Material> material;
+  /// Multiplies the material's colour, so one material draws in many colours and still
+  /// batches as one.
+  Color tint = Color::White();
+  /// Width of the line drawn around the silhouette; 0 draws none. [Units: m] [Limit: 0 to 1]
+  float outlineWidth = 0.0f;
+  /// Colour of that line.
+  Color outlineColor{0.1f, 0.08f, 0.08f, 1.0f};
 
   /// Swaps to the material at resource path `path`, loaded through the resource cache, so the
   /// file is read only the first time any renderer asks for it. A path that gives no material

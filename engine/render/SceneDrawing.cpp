@@ -25,8 +25,11 @@ constexpr float kShadowLift = 0.02f;
 
 Color ColorOf(const Renderer& r) {
   const Material* m = r.material.asset.get();
-  if (!m) return kNoMaterial;
+  if (!m) return {kNoMaterial.r * r.tint.r, kNoMaterial.g * r.tint.g, kNoMaterial.b * r.tint.b, 1};
   Color c = m->color;
+  c.r *= r.tint.r;
+  c.g *= r.tint.g;
+  c.b *= r.tint.b;
   // Meshes are opaque: the alpha names the surface's pattern instead (see MeshItem).
   c.a = m->texture == "checker" ? kCheckerPattern : 1.0f;
   return c;
@@ -40,6 +43,8 @@ void AddPrimitive(const MeshRenderer& r, DrawList& out) {
   MeshItem item;
   item.material = r.material.asset.get();
   item.color = ColorOf(r);
+  item.outline = r.outlineWidth;
+  item.outlineColor = r.outlineColor;
   Mat4 world = WorldMatrix(*r.gameObject()->transform());
   Mat4 local;
   switch (r.mesh) {
@@ -65,13 +70,18 @@ void AddPrimitive(const MeshRenderer& r, DrawList& out) {
   out.AddMesh(item);
 }
 
-// A capsule of radius `radius` from a to b (world space), or a sphere when they meet.
+// A capsule of radius `radius` from a to b (world space), or a sphere when they meet; with
+// its figure's outline when `outlined`.
 void AddLimb(const Vec3& a, const Vec3& b, float radius, const Material* material, Color color,
-             DrawList& out) {
+             const Renderer& figure, bool outlined, DrawList& out) {
   MeshItem item;
   item.mesh = DrawMesh::Sphere;
   item.material = material;
   item.color = color;
+  if (outlined) {
+    item.outline = figure.outlineWidth;
+    item.outlineColor = figure.outlineColor;
+  }
   Vec3 axis = b - a;
   float length = axis.Length();
   Quat turn = length > 1e-5f ? Quat::FromToRotation(Vec3::Up(), axis / length) : Quat::Identity();
@@ -106,9 +116,10 @@ void AddFigure(const SkinnedMeshRenderer& r, DrawList& out) {
     Vec3 a = feet + (at + turn * part.a - feet) * grow;
     Vec3 b = part.sphere ? a : feet + (at + turn * part.b - feet) * grow;
     if (part.useMaterial) {
-      AddLimb(a, b, part.radius * scale, material, color, out);
+      AddLimb(a, b, part.radius * scale, material, color, r, true, out);
     } else {
-      AddLimb(a, b, part.radius * scale, nullptr, part.tint, out);
+      // Eyes, noses and shoes are dark already, and mostly inside the figure's own outline.
+      AddLimb(a, b, part.radius * scale, nullptr, part.tint, r, false, out);
     }
   }
   const Vec3 root = feet + (pose.position[0] - feet) * grow;

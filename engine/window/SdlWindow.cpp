@@ -14,9 +14,17 @@
 namespace engine {
 
 SdlWindow::~SdlWindow() {
+  Close();
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::Close() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  context_ = nullptr;
+  window_ = nullptr;
+  samples_ = 0;
+  es_ = false;
 }
 
 bool SdlWindow::DisplayAvailable(std::string& why) {
@@ -39,11 +47,14 @@ bool SdlWindow::DisplayAvailable(std::string& why) {
 bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
-    return false;
+  Close();
+  if (!videoInit_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("no display: ") + SDL_GetError();
+      return false;
+    }
+    videoInit_ = true;
   }
-  videoInit_ = true;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -60,31 +71,22 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
 #else
   const bool esOnly = s.forceEs;
 #endif
-  const std::string& title = s.title.empty() ? ProgramNames::Get().title : s.title;
+  // Each profile with multisampling first, then without it where the display refuses it.
   for (const Attempt& a : attempts) {
     if (esOnly && !a.es) continue;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               s.width, s.height, flags);
-    if (!window_) {
-      error = std::string("window: ") + SDL_GetError();
-      return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_) {
+    if ((s.samples > 0 && TryContext(s, flags, a.profile, a.major, a.minor, s.samples, error)) ||
+        TryContext(s, flags, a.profile, a.major, a.minor, 0, error)) {
       es_ = a.es;
       break;
     }
-    error = std::string("OpenGL context: ") + SDL_GetError();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
   }
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  int buffers = 0, samples = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
+      SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) {
+    samples_ = samples;
+  }
 #ifdef __EMSCRIPTEN__
   // A page may lose its WebGL context (the GPU process restarted, too many contexts); the
   // objects made in it are gone once it comes back.
@@ -105,6 +107,30 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
   if (!s.vsync) SDL_GL_SetSwapInterval(0);
   ReadDrawableSize();
   return true;
+}
+
+bool SdlWindow::TryContext(const WindowSettings& s, uint32_t flags, int profile, int major,
+                           int minor, int samples, std::string& error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  const std::string& title = s.title.empty() ? ProgramNames::Get().title : s.title;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             s.width, s.height, flags);
+  if (!window_) {
+    error = std::string("window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_) return true;
+  error = std::string("OpenGL context: ") + SDL_GetError();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
 }
 
 void SdlWindow::ReadDrawableSize() {

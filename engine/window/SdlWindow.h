@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
@@ -19,6 +20,9 @@ struct WindowSettings {
   bool resizable = true;
   /// OpenGL ES 3.0 even where core 3.3 is offered: the phone's and the browser's path.
   bool forceEs = false;
+  /// Samples per pixel asked for (smooth edges); a display that refuses them gets a window
+  /// without. 0 asks for none.
+  int samples = 4;
 };
 
 /// What the events of one poll asked for.
@@ -44,8 +48,13 @@ class SdlWindow {
 
   /// False with `error` set when there is no display or no usable GL context.
   bool Open(const WindowSettings& settings, std::string& error);
+  /// Closes the window and its context (everything made in it is gone), so that it can open
+  /// again with other settings.
+  void Close();
   /// The context is OpenGL ES (shaders in its dialect).
   bool isEs() const { return es_; }
+  /// Samples per pixel of the window's framebuffer; 0 without multisampling.
+  int samples() const { return samples_; }
   /// The drawable's size. [Units: pixels]
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
@@ -63,10 +72,13 @@ class SdlWindow {
 
  private:
   void ReadDrawableSize();
+  bool TryContext(const WindowSettings& s, uint32_t flags, int profile, int major, int minor,
+                  int samples, std::string& error);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool es_ = false;
+  int samples_ = 0;
   bool contextLost_ = false;
   bool contextBack_ = false;
   bool vsync_ = false;

@@ -63,7 +63,8 @@ void RegisterCharacterTypes(engine::TypeRegistry& registry) {
       .Field("followTrans", &Player::followTrans)
       .Field("puppet", &Player::puppet)
       .Custom("aiLevel", DecodeAILevel)
-      .Field("color", &Player::color);
+      .Field("color", &Player::color)
+      .Field("selfOutline", &Player::selfOutline);
   registry.Register<PlayerCollider>("PlayerCollider").Field("player", &PlayerCollider::player);
   registry.Register<ActionEvent>("ActionEvent");
   registry

@@ -69,6 +69,7 @@ void Player::Init() {
 
 void Player::Start() {
   Unit::Start();
+  ApplyLook();
   // The user's own player stands on a ring from the start, so it is found at a glance.
   if (isSelf) {
     if (engine::Transform* ring = TransformExtensions::GetChildByName(transform(), "SelfRing")) {
@@ -372,10 +373,6 @@ float Player::HeadingTowards(const engine::Vec3& point) const {
 
 void Player::KillBodyTweens() {
   if (engine::TweenManager* tweens = Tweens(this)) tweens->Kill(body());
-}
-
-void Player::SetMaterial(const std::string& path) {
-  if (engine::SkinnedMeshRenderer* r = meshRenderer.get()) r->SetMaterial(path);
 }
 
 void Player::StopDelays() { BehaviourExtensions::CancelAll(this); }

@@ -34,7 +34,9 @@ class Player : public Unit {
   engine::Ref<engine::GameObject> followTrans;   ///< what the camera follows
   engine::Ref<engine::BehaviourPuppet> puppet;
   AILevel aiLevel = AILevel::C;
-  engine::Color color = engine::Color::White();  ///< tint of the off-screen arrow
+  engine::Color color = engine::Color::White();  ///< tint of the figure and its off-screen arrow
+  /// Outline of the user's own figure, so it stands apart from the others' dark ones.
+  engine::Color selfOutline = engine::Color::White();
 
   // Match state.
   engine::Ref<Level> level;
@@ -152,6 +154,9 @@ class Player : public Unit {
   void AimStep();
   void PlaceTitleImage();
   void SetMaterial(const std::string& path);
+  /// The figure in this player's colour (grey once caught), the user's in its own outline
+  /// (PlayerLook.cpp).
+  void ApplyLook();
   bool PuppetBalanced() const;
   void StopDelays();
   void KillBodyTweens();

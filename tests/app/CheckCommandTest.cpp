@@ -29,8 +29,8 @@ struct Planted {
 const Planted kPlanted[] = {
     {"two players of one name", R"("name": "AI_1")", R"("name": "AI_2")",
      R"(: error: two players are named "AI_2"; each player needs a name of its own)"},
-    {"two user's players", R"("aiLevel": "C", "color": [0.3, 0.8, 1, 1]})",
-     R"("aiLevel": "C", "color": [0.3, 0.8, 1, 1], "isSelf": true})",
+    {"two user's players", R"("aiLevel": "C", "color": [0.92, 0.16, 0.16, 1]})",
+     R"("aiLevel": "C", "color": [0.92, 0.16, 0.16, 1], "isSelf": true})",
      R"(: error: players "Player" and "AI_1" both have isSelf set; the user steers one player)"},
     {"a player far outside the arena", R"("position": [-5, 0, 11])", R"("position": [-5, 0, 90])",
      R"(: error: player "AI_3" stands 71 m outside the "Bound" box)"},

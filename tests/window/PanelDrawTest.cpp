@@ -180,8 +180,9 @@ TEST_F(PanelDrawTest, SteadyDrawnFramesAllocateNothing) {
   EXPECT_EQ(without, 0);
   EXPECT_EQ(collect, 0);
   RecordProperty("driverAllocationsPerFrame", static_cast<int>(withGl / 20));
-  // One per mesh and material in view (the user's ring brought the count to 21).
-  EXPECT_LE(gl_.drawCalls(), 21) << "batched per mesh and material";
+  // One per mesh and material in view (the user's ring brought the count to 21), and one more
+  // per run with outlined solids (the players, the dog, the bone in the holder's hand: 24).
+  EXPECT_LE(gl_.drawCalls(), 24) << "batched per mesh and material";
 }
 
 }  // namespace

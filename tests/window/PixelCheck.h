@@ -1,5 +1,6 @@
 #pragma once
 // What a player must see in a screenshot, counted rather than compared pixel by pixel.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -43,12 +44,23 @@ struct Picture {
 inline bool IsWhite(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 // The floor's green.
 inline bool IsFloor(int r, int g, int b) { return g > r + 25 && g > b + 40; }
-// A shade of a figure's material: blue for players, gold for the marked one, grey for the out.
+// Shades of the players' colours in the first level: the user's blue, then red, orange and
+// purple; grey for the out.
 inline bool IsPlayerBlue(int r, int g, int b) { return b > 110 && b > r * 3 / 2 && b > g + 20; }
+inline bool IsPlayerRed(int r, int g, int b) { return r > 120 && r > g * 11 / 5 && r > b * 11 / 5; }
+inline bool IsPlayerOrange(int r, int g, int b) {
+  return r > 180 && g > 70 && g < 175 && b < 70 && r > g + 50;
+}
+inline bool IsPlayerPurple(int r, int g, int b) {
+  return b > 100 && r > 60 && g * 4 < r * 3 && g * 8 < b * 5 && b > r;
+}
+// Any strong colour that is neither the floor's green nor the user's yellow ring: a player.
+inline bool IsFigureColour(int r, int g, int b) {
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  return hi - lo > 90 && !(g >= r && g >= b) && !(r > 200 && g > 160 && b < 110 && r > g);
+}
 inline bool IsGrey(int r, int g, int b) {
   return r > 50 && r < 200 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
 }
 // The holder's sign and the marker over the user's player: a warm yellow.
 inline bool IsSignYellow(int r, int g, int b) { return r > 200 && g > 160 && b < 110 && r > g; }
-// The dog's brown.
-inline bool IsBrown(int r, int g, int b) { return r > 90 && r > g + 25 && g > b + 15 && r < 230; }

@@ -46,10 +46,13 @@ TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
   EXPECT_GT(p.Count(0.76f, 0.86f, IsWhite), 1000) << "the level label";
   EXPECT_GT(p.Count(0.86f, 0.96f, IsWhite), 1000) << "the start prompt";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
-  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 800) << "the players";
-  EXPECT_GT(p.Count(0.0f, 0.2f, IsBrown), 60) << "the dog, at the far end";
-  // Below the gold bar, the only yellow is the holder's sign: the quarry can be found.
-  EXPECT_GT(p.Count(0.12f, 1.0f, IsSignYellow), 30) << "the bone holder's sign";
+  // Each player in a colour of its own, the user's blue among them.
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 300) << "the user's player";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerRed), 250) << "AI_1";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerOrange), 80) << "AI_2";
+  EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerPurple), 250) << "AI_3";
+  // Below the gold bar, the only yellow is the ring under the user's player.
+  EXPECT_GT(p.Count(0.12f, 1.0f, IsSignYellow), 300) << "the user's ring";
 }
 
 // A match under way: the prompt has gone, figures run, and some have fallen; later one is out
@@ -59,11 +62,11 @@ TEST_F(WindowShotTest, RunningMatchAndTheFallen) {
   Picture running = Shot("--frames 300 --autoplay --seed 1", "running");
   EXPECT_LT(running.Count(0.76f, 0.96f, IsWhite), 200) << "the level label and prompt are gone";
   EXPECT_GT(running.Count(0.0f, 0.15f, IsWhite), 500) << "the player count";
-  EXPECT_GT(running.Count(0.0f, 1.0f, IsPlayerBlue), 400) << "players standing and lying";
+  EXPECT_GT(running.Count(0.0f, 1.0f, IsFigureColour), 1000) << "players standing and lying";
 
   Picture later = Shot("--frames 900 --autoplay --seed 1 --size 270x480", "later");
   EXPECT_EQ(later.width, 270);
-  EXPECT_GT(later.Count(0.0f, 1.0f, IsPlayerBlue), 60) << "players still in";
+  EXPECT_GT(later.Count(0.0f, 1.0f, IsFigureColour), 250) << "players still in";
   EXPECT_GT(later.Count(0.0f, 1.0f, IsGrey), 40) << "a player who is out";
 }
 

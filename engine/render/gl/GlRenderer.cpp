@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/GlApi.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/DrawList.h"
@@ -18,6 +19,8 @@ constexpr int kShadowFloats = 4;
 constexpr int kUiFloats = 16;
 // Size the atlas is rendered at; texts are scaled from it. [Units: pixels]
 constexpr int kAtlasPixels = 64;
+// Runs of outlined solids drawn a second time; a frame with more outlines the first ones.
+constexpr size_t kMaxOutlineRuns = 64;
 
 unsigned Compile(GLenum type, const char* header, const char* body, std::string& error) {
   GLuint s = glCreateShader(type);
@@ -62,6 +65,15 @@ unsigned Link(const char* header, const char* vs, const char* fs, std::string& e
   return p;
 }
 
+// A colour as one float, 8 bits a channel: 24 bits are exact in a float's mantissa, and the
+// instance keeps its four spare floats for it and the outline's width.
+float PackRgb(const Color& c) {
+  auto byte = [](float v) {
+    return static_cast<float>(static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f));
+  };
+  return byte(c.r) * 65536.0f + byte(c.g) * 256.0f + byte(c.b);
+}
+
 void InstanceAttribute(GLuint location, int floats, size_t offsetFloats, int strideFloats) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, strideFloats * 4,
@@ -73,6 +85,7 @@ void InstanceAttribute(GLuint location, int floats, size_t offsetFloats, int str
 
 GlRenderer::GlRenderer() {
   meshData_.reserve(4096 * kMeshFloats);
+  outlineRuns_.reserve(kMaxOutlineRuns);
   shadowData_.reserve(256 * kShadowFloats);
   uiData_.reserve(4096 * kUiFloats);
 }
@@ -89,6 +102,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(4, buffers);
   glDeleteTextures(1, &atlasTexture_);
   glDeleteProgram(meshProgram_);
+  glDeleteProgram(outlineProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(uiProgram_);
 }
@@ -98,10 +112,12 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           : "#version 330 core\n";
   meshProgram_ = Link(header, GlShaders::kMeshVertex, GlShaders::kMeshFragment, error);
+  outlineProgram_ = Link(header, GlShaders::kOutlineVertex, GlShaders::kOutlineFragment, error);
   shadowProgram_ = Link(header, GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
   const std::string uiFragment = GlShaders::UiFragment();
   uiProgram_ = Link(header, GlShaders::kUiVertex, uiFragment.c_str(), error);
-  if (!meshProgram_ || !shadowProgram_ || !uiProgram_) return false;
+  if (!meshProgram_ || !outlineProgram_ || !shadowProgram_ || !uiProgram_) return false;
+  outlineViewProjection_ = glGetUniformLocation(outlineProgram_, "uViewProjection");
   meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
   meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
   meshEye_ = glGetUniformLocation(meshProgram_, "uEye");
@@ -145,6 +161,18 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   ready_ = true;
   return true;
+}
+
+std::string GlRenderer::RendererName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool GlRenderer::IsSoftwareRasteriser(const std::string& name) {
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (name.find(soft) != std::string::npos) return true;
+  }
+  return false;
 }
 
 void GlRenderer::UploadMesh(MeshBuffers& out, const MeshData& data, bool withInstances) {
@@ -204,7 +232,7 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
   for (const MeshItem& m : list.meshes) {
     meshData_.insert(meshData_.end(), m.model.m, m.model.m + 16);
     meshData_.insert(meshData_.end(), {m.color.r, m.color.g, m.color.b, m.color.a});
-    meshData_.insert(meshData_.end(), {m.stretch, 0.0f, 0.0f, 0.0f});
+    meshData_.insert(meshData_.end(), {m.stretch, m.outline, PackRgb(m.outlineColor), 0.0f});
   }
   size_t bytes = meshData_.size() * 4;
   EnsureInstanceCapacity(meshInstances_, meshCapacity_, bytes);
@@ -224,27 +252,45 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
   glUniform3f(meshLight_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
   glUniform3f(meshEye_, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
 
+  outlineRuns_.clear();
   size_t start = 0;
   while (start < list.meshes.size()) {
     size_t end = start + 1;
+    bool outlined = list.meshes[start].outline > 0.0f;
     while (end < list.meshes.size() && list.meshes[end].mesh == list.meshes[start].mesh &&
            list.meshes[end].material == list.meshes[start].material) {
+      outlined = outlined || list.meshes[end].outline > 0.0f;
       ++end;
     }
-    const MeshBuffers& mesh = meshes_[static_cast<int>(list.meshes[start].mesh)];
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
-    // No base instance in ES 3.0: point the instance attributes at the run instead.
-    for (GLuint loc = 3; loc <= 8; ++loc) {
-      glVertexAttribPointer(
-          loc, 4, GL_FLOAT, GL_FALSE, kMeshFloats * 4,
-          reinterpret_cast<const void*>((start * kMeshFloats + (loc - 3) * 4) * 4));
+    DrawMeshRun(list, start, end);
+    if (outlined && outlineRuns_.size() < outlineRuns_.capacity()) {
+      outlineRuns_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end)});
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(end - start));
-    ++drawCalls_;
     start = end;
   }
+  if (outlineRuns_.empty()) return;
+  // Outlines: each outlined solid again, grown along its normals and seen from inside (front
+  // faces culled), so only the rim beyond the silhouette passes the depth test. Solids of the
+  // same run without an outline are dropped by the shader.
+  glCullFace(GL_FRONT);
+  glUseProgram(outlineProgram_);
+  glUniformMatrix4fv(outlineViewProjection_, 1, GL_FALSE, vp.m);
+  for (const auto& run : outlineRuns_) DrawMeshRun(list, run.first, run.second);
+  glCullFace(GL_BACK);
+}
+
+void GlRenderer::DrawMeshRun(const DrawList& list, size_t start, size_t end) {
+  const MeshBuffers& mesh = meshes_[static_cast<int>(list.meshes[start].mesh)];
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
+  // No base instance in ES 3.0: point the instance attributes at the run instead.
+  for (GLuint loc = 3; loc <= 8; ++loc) {
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kMeshFloats * 4,
+                          reinterpret_cast<const void*>((start * kMeshFloats + (loc - 3) * 4) * 4));
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(end - start));
+  ++drawCalls_;
 }
 
 void GlRenderer::DrawShadows(const DrawList& list) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -9,7 +10,8 @@
 namespace engine {
 
 /// Draws a draw list with OpenGL, using only what OpenGL 3.3 core and OpenGL ES 3.0 share:
-/// instanced draws of the unit meshes, one per run of equal mesh and material; the ground
+/// instanced draws of the unit meshes, one per run of equal mesh and material, and one more per
+/// run with outlined solids (an inverted hull); the ground
 /// shadows blended over the floor; then the whole UI, quads and glyphs, in one instanced
 /// draw in the list's order. Needs a current context.
 class GlRenderer final : public RenderBackend {
@@ -26,6 +28,11 @@ class GlRenderer final : public RenderBackend {
             const std::string& fallbackFontPath = GlyphAtlas::FindFallbackFontFile());
 
   void Draw(const DrawList& list) override;
+  /// The name of the current context's renderer (GL_RENDERER), and whether it is a rasteriser
+  /// running on the processor (Mesa's llvmpipe or softpipe, SwiftShader), for which
+  /// multisampling costs about three times the frame.
+  static std::string RendererName();
+  static bool IsSoftwareRasteriser(const std::string& rendererName);
   /// Waits for the GPU at the end of each Draw, so that the render time measured around it is
   /// the whole cost of the frame. Off by default.
   void SetFinishEachFrame(bool finish) { finish_ = finish; }
@@ -44,6 +51,7 @@ class GlRenderer final : public RenderBackend {
   };
   void UploadMesh(MeshBuffers& out, const struct MeshData& data, bool withInstances);
   void DrawMeshes(const DrawList& list);
+  void DrawMeshRun(const DrawList& list, size_t start, size_t end);
   void DrawShadows(const DrawList& list);
   void DrawUi(const DrawList& list);
   void AppendText(const struct UiText& text);
@@ -55,8 +63,9 @@ class GlRenderer final : public RenderBackend {
   bool ready_ = false;
   bool finish_ = false;
   int drawCalls_ = 0;
-  unsigned meshProgram_ = 0, shadowProgram_ = 0, uiProgram_ = 0;
+  unsigned meshProgram_ = 0, outlineProgram_ = 0, shadowProgram_ = 0, uiProgram_ = 0;
   int meshViewProjection_ = -1, meshLight_ = -1, meshEye_ = -1;
+  int outlineViewProjection_ = -1;
   int shadowViewProjection_ = -1;
   int uiScreen_ = -1, uiAtlas_ = -1;
   MeshBuffers meshes_[3];
@@ -67,6 +76,7 @@ class GlRenderer final : public RenderBackend {
   unsigned atlasTexture_ = 0;
   GlyphAtlas atlas_;
   std::vector<float> meshData_;
+  std::vector<std::pair<uint32_t, uint32_t>> outlineRuns_;  // [start, end) of outlined runs
   std::vector<float> shadowData_;
   std::vector<float> uiData_;
 };

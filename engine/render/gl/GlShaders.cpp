@@ -62,6 +62,43 @@ void main() {
 }
 )";
 
+// The mesh pass's instances again, each solid grown by its outline width along its normals;
+// a solid without an outline is put outside the clip volume, so it draws nothing.
+const char* const GlShaders::kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aEnd;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 8) in vec4 iStretch;  // stretch, outline width, outline colour (packed)
+uniform mat4 uViewProjection;
+out vec3 vColor;
+void main() {
+  if (iStretch.y <= 0.0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vColor = vec3(0.0);
+    return;
+  }
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec3 local = aPosition + vec3(0.0, aEnd * iStretch.x, 0.0);
+  mat3 m = mat3(model);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+  vec3 world = (model * vec4(local, 1.0)).xyz + n * iStretch.y;
+  float p = iStretch.z;
+  vColor = vec3(floor(p / 65536.0), mod(floor(p / 256.0), 256.0), mod(p, 256.0)) / 255.0;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const GlShaders::kOutlineFragment = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
 const char* const GlShaders::kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 iShadow;

@@ -8,6 +8,8 @@ namespace engine {
 struct GlShaders {
   static const char* const kMeshVertex;
   static const char* const kMeshFragment;
+  static const char* const kOutlineVertex;
+  static const char* const kOutlineFragment;
   static const char* const kShadowVertex;
   static const char* const kShadowFragment;
   static const char* const kUiVertex;
