@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,14 @@ TEST(CommandLineTest, ReadsEveryOptionOfPlayAndSim) {
   EXPECT_TRUE(window.options.framesGiven);
   EXPECT_TRUE(window.options.autoplay);
   EXPECT_FALSE(none.options.framesGiven);
+  EXPECT_EQ(none.options.msaa, 4);
+  EXPECT_FALSE(none.options.msaaGiven);
+  for (const char* n : {"0", "2", "4", "8"}) {
+    CommandLine smooth = CommandLine::Parse({"--msaa", n});
+    ASSERT_EQ(smooth.action, Action::kRun) << smooth.text;
+    EXPECT_EQ(smooth.options.msaa, std::atoi(n));
+    EXPECT_TRUE(smooth.options.msaaGiven);
+  }
   EXPECT_EQ(none.options.windowWidth, 540);
   EXPECT_EQ(none.options.windowHeight, 960);
 }
@@ -182,6 +192,11 @@ TEST(CommandLineTest, RefusesBadArgumentsWithTheReasonAndTheUsage) {
       {{"--size", "0x960"}, "expected WIDTHxHEIGHT"},
       {{"--size", "540x960x2"}, "expected WIDTHxHEIGHT"},
       {{"--screenshot", "a.png"}, "--frames"},
+      {{"--msaa", "3"}, "--msaa: 3 not in {0,2,4,8}"},
+      {{"--msaa", "-4"}, "--msaa"},
+      {{"--msaa", "many"}, "--msaa"},
+      {{"--msaa"}, "--msaa"},
+      {{"sim", "--msaa", "4"}, "unexpected argument"},
       {{"sim", "--size", "540x960"}, "unexpected argument"},
       {{"sim", "--level", "0"}, "--level: expected a whole number of 1 or more, got \"0\""},
       {{"sim", "--level", "-2"}, "got \"-2\""},

@@ -178,6 +178,54 @@ TEST_F(SceneDrawingTest, FigureIsDrawnFromItsRigWithAShadow) {
   }
 }
 
+// A tint multiplies the material's colour and keeps the material as the batching key, so
+// players in many colours still draw in one batch; the outline rides on every solid of its
+// renderer but the dark details of a figure (eyes, nose, shoes), and on none without one.
+TEST_F(SceneDrawingTest, TintAndOutlineComeFromTheRenderer) {
+  auto unit = MakeMaterial({0.8f, 0.5f, 1.0f});
+  MeshRenderer* box = AddMesh(MeshKind::Box, {0, 0, 0}, unit);
+  box->tint = {0.5f, 1.0f, 0.25f, 1.0f};
+  box->outlineWidth = 0.05f;
+  box->outlineColor = {0.2f, 0.1f, 0.0f, 1.0f};
+  MeshRenderer* plain = AddMesh(MeshKind::Box, {3, 0, 0}, unit);
+  GameObject* go = world().CreateObject("Figure");
+  auto* figure = go->AddComponent<SkinnedMeshRenderer>();
+  figure->rig = &Rig::Humanoid();
+  figure->SetMaterial(unit);
+  figure->tint = {0.5f, 0.5f, 0.5f, 1.0f};
+  figure->outlineWidth = 0.04f;
+  drawing_.Collect(world(), list_);
+  const FigureShape* shape = FigureShape::Of(Rig::Humanoid());
+  ASSERT_EQ(list_.meshes.size(), 2 + shape->parts.size());
+  EXPECT_EQ(list_.BatchCount(), 3);  // the two boxes, the figure's material, its details
+  int outlined = 0, details = 0;
+  for (const MeshItem& m : list_.meshes) {
+    if (m.mesh == DrawMesh::Box) {
+      const bool tinted = m.outline > 0;
+      EXPECT_EQ(m.material, unit.get());
+      EXPECT_NEAR(m.color.r, tinted ? 0.4f : 0.8f, 1e-6f);
+      EXPECT_NEAR(m.color.g, 0.5f, 1e-6f);
+      EXPECT_NEAR(m.color.b, tinted ? 0.25f : 1.0f, 1e-6f);
+      if (tinted) {
+        EXPECT_FLOAT_EQ(m.outline, 0.05f);
+        EXPECT_EQ(m.outlineColor, box->outlineColor);
+      }
+      continue;
+    }
+    if (m.material == unit.get()) {
+      EXPECT_NEAR(m.color.r, 0.4f, 1e-6f);
+      EXPECT_FLOAT_EQ(m.outline, 0.04f);
+      ++outlined;
+    } else {
+      EXPECT_EQ(m.outline, 0.0f);
+      ++details;
+    }
+  }
+  EXPECT_GT(outlined, 10);
+  EXPECT_GT(details, 0);
+  (void)plain;
+}
+
 TEST_F(SceneDrawingTest, CanvasImagesAndTextsInDrawOrder) {
   GameObject* canvasGo = world().CreateObject("Canvas");
   canvasGo->AddComponent<Canvas>();
