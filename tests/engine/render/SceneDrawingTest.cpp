@@ -190,12 +190,12 @@ TEST_F(SceneDrawingTest, TintAndOutlineComeFromTheRenderer) {
   MeshRenderer* plain = AddMesh(MeshKind::Box, {3, 0, 0}, unit);
   GameObject* go = world().CreateObject("Figure");
   auto* figure = go->AddComponent<SkinnedMeshRenderer>();
-  figure->rig = &Rig::Humanoid();
+  figure->rig = &HumanoidRig();
   figure->SetMaterial(unit);
   figure->tint = {0.5f, 0.5f, 0.5f, 1.0f};
   figure->outlineWidth = 0.04f;
   drawing_.Collect(world(), list_);
-  const FigureShape* shape = FigureShape::Of(Rig::Humanoid());
+  const FigureShape* shape = FigureShape::Of(HumanoidRig());
   ASSERT_EQ(list_.meshes.size(), 2 + shape->parts.size());
   EXPECT_EQ(list_.BatchCount(), 3);  // the two boxes, the figure's material, its details
   int outlined = 0, details = 0;
