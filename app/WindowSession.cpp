@@ -124,25 +124,34 @@ bool WindowSession::Loop::Open() {
   settings.vsync = !screenshot;
   std::string error;
   code = 1;
+  // A rasteriser on the processor takes about three times as long for a frame with
+  // multisampling, which would cost it 60 frames a second: it draws without unless asked. A
+  // hidden window asks the driver first, so the window shown is opened once.
+  std::string softRenderer;
+  if (settings.samples > 0 && !options.msaaGiven) {
+    engine::WindowSettings probeSettings = settings;
+    probeSettings.title = "GL probe";
+    probeSettings.samples = 0;
+    probeSettings.hidden = true;
+    probeSettings.fullscreen = false;
+    engine::SdlWindow probe;
+    if (probe.Open(probeSettings, error)) {
+      const std::string renderer = engine::GlRenderer::RendererName();
+      if (engine::GlRenderer::IsSoftwareRasteriser(renderer)) {
+        settings.samples = 0;
+        softRenderer = renderer;
+      }
+    }
+  }
   if (!window.Open(settings, error)) {
     std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
     return false;
   }
-  // A rasteriser on the processor takes about three times as long for a frame with
-  // multisampling, which would cost it 60 frames a second: it draws without unless asked.
-  if (window.samples() > 0 && !options.msaaGiven) {
-    const std::string renderer = engine::GlRenderer::RendererName();
-    if (engine::GlRenderer::IsSoftwareRasteriser(renderer)) {
-      settings.samples = 0;
-      if (!window.Open(settings, error)) {
-        std::fprintf(stderr, "hotbone: cannot open the window: %s\n", error.c_str());
-        return false;
-      }
-      std::printf(
-          "hotbone: %s draws on the processor: edges without multisampling (--msaa 4 "
-          "asks for it anyway)\n",
-          renderer.c_str());
-    }
+  if (!softRenderer.empty()) {
+    std::printf(
+        "hotbone: %s draws on the processor: edges without multisampling (--msaa 4 "
+        "asks for it anyway)\n",
+        softRenderer.c_str());
   }
   font = engine::GlyphAtlas::FindFontFile();
   if (font.empty()) {

@@ -58,6 +58,7 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
   // Core 3.3 first; a phone (or a desktop without it) offers ES 3.0, which the shaders also
   // speak.
   struct Attempt {
@@ -119,8 +120,8 @@ bool SdlWindow::TryContext(const WindowSettings& s, uint32_t flags, int profile,
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   const std::string& title = s.title.empty() ? ProgramNames::Get().title : s.title;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             s.width, s.height, flags);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                             s.height, flags);
   if (!window_) {
     error = std::string("window: ") + SDL_GetError();
     return false;

@@ -23,6 +23,8 @@ struct WindowSettings {
   /// Samples per pixel asked for (smooth edges); a display that refuses them gets a window
   /// without. 0 asks for none.
   int samples = 4;
+  /// Never shown (a window opened only to ask the driver something).
+  bool hidden = false;
 };
 
 /// What the events of one poll asked for.
