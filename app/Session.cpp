@@ -11,7 +11,7 @@
 #include "app/AssetFolder.h"
 #include "app/Census.h"
 #include "app/InputScript.h"
-#include "app/PauseSwitch.h"
+#include "app/ReplayControls.h"
 #include "app/RunSummary.h"
 #include "app/StopSignal.h"
 #include "app/WindowSession.h"
@@ -151,14 +151,9 @@ int Session::Run() {
     script = LoadInputScript(options_.inputPath, error, &recorded);
     if (!script) return Refuse(error);
     // A recording replays its own session: its seed, progress, screen and length.
-    if (recorded.recorded) {
-      if (!options_.dataDir.empty()) {
-        return Refuse("--input " + options_.inputPath +
-                      ": a recording starts from its own progress; not with --data-dir, whose "
-                      "saved progress it would overwrite");
-      }
-      options_.seed = recorded.seed;
-      if (!options_.framesGiven) options_.frames = recorded.frames;
+    if (std::string refused = ReplayControls::AdoptRecording(recorded, options_);
+        !refused.empty()) {
+      return Refuse(refused);
     }
   }
   if (int refused = Refusal()) return refused;
@@ -194,12 +189,7 @@ int Session::Run() {
 
   // A replay starts from the recorded progress, put in place before the trace opens: the
   // window read it from its store and wrote nothing, so neither may the replay's trace.
-  if (recorded.recorded) {
-    auto store = std::make_unique<engine::MemoryPrefStore>();
-    store->SetInt(VornUser::LevelKeyOf(), recorded.level);
-    store->SetInt(VornUser::GoldKeyOf(), recorded.gold);
-    run.SetPrefs(std::move(store));
-  }
+  if (recorded.recorded) run.SetPrefs(ReplayControls::StartingProgress(recorded));
 
   // The settings come with the saved progress; a bad file refuses the run before anything
   // is written, rather than quietly leaving adverts off.
@@ -282,14 +272,11 @@ int Session::Run() {
     engine::EngineConfig config;
     config.seed = options_.seed;
     config.run = &run;
-    if (recorded.recorded) {
-      config.screenWidth = recorded.screenWidth;
-      config.screenHeight = recorded.screenHeight;
-    }
+    ReplayControls::StartingScreen(recorded, config);
     engine::Engine engine(config);
     engine.world().SetWallClock(&deviceClock);
-    PauseSwitch pause;
-    size_t control = 0;
+    ReplayControls controls;
+    controls.Replay(recorded);
     // The demo plays itself, as does a sim asked to.
     std::unique_ptr<Autoplay> autoplay;
     if (options_.autoplay || (demo && !script)) {
@@ -316,15 +303,7 @@ int Session::Run() {
              (options_.levels == 0 || levels.left < options_.levels)) {
         deviceClock.Advance(engine::Time::kHeadlessDelta);
         // A recorded pause or resize, just before the frame it came in, as the window did.
-        for (; control < recorded.controls.size() && recorded.controls[control].frame <= ran + 1;
-             ++control) {
-          const InputScriptSettings::Control& c = recorded.controls[control];
-          if (c.kind == InputScriptSettings::Control::Kind::Screen) {
-            engine.screen().SetSize(c.width, c.height);
-          } else if ((c.kind == InputScriptSettings::Control::Kind::Pause) != pause.paused()) {
-            pause.Toggle(engine.world().time());
-          }
-        }
+        controls.ApplyDue(engine, ran + 1);
         // What the SDKs' threads reported during the last frame reaches the game in this one.
         SettleDesktopServices(run);
         engine.Step();

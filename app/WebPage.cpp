@@ -39,7 +39,7 @@ EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
                 "{\"frames\":%lld,\"frameMs\":%.3f,\"busyMs\":%.3f,\"paused\":%s,\"level\":%d,"
                 "\"gold\":%d",
                 static_cast<long long>(gLoop->ran), times.medianFrame, times.medianWork,
-                gLoop->pause.paused() || gLoop->inBackground ? "true" : "false",
+                gLoop->controls.paused() || gLoop->inBackground ? "true" : "false",
                 store.GetInt(VornUser::LevelKeyOf(), 1), store.GetInt(VornUser::GoldKeyOf(), 0));
   gProbe = head;
   const GameController* match = gLoop->engine->world().FindObjectOfType<GameController>();

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/InputScript.h"
-#include "app/PauseSwitch.h"
 #include "app/PhoneScreens.h"
 #include "app/PointerRecorder.h"
+#include "app/ReplayControls.h"
 #include "app/SimOptions.h"
 #include "app/TemplateWatcher.h"
 #include "app/WindowSession.h"
@@ -52,13 +52,13 @@ struct WindowSession::Loop {
   engine::SdlPointerSource mouse;
   std::unique_ptr<Autoplay> autoplay;
   std::unique_ptr<PointerRecorder> recorder;
-  InputScriptSettings recorded;
   std::unique_ptr<engine::RenderSystem> render;
   std::unique_ptr<PhoneScreens> phone;
   std::unique_ptr<TemplateWatcher> watcher;
   std::string shownBroken, shownLevel, shownUnsaved;  // what the notice along the bottom shows
   engine::FrameTimer timer;
-  PauseSwitch pause;
+  /// Escape's pause and the resizes, recorded with the session when recording.
+  ReplayControls controls;
   bool inBackground = false;
   double firstFrameMs = -1.0;
   int64_t ran = 0;

@@ -1,6 +1,5 @@
 #include "app/WindowSession.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -15,7 +14,6 @@
 #include "engine/prefs/SaveSync.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/core/Game.h"
-#include "game/core/VornUser.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -194,13 +192,8 @@ bool WindowSession::Loop::Open() {
   if (recording) {
     recorder = std::make_unique<PointerRecorder>(*pointer);
     pointer = recorder.get();
-    recorded.seed = options.seed;
     // The saved progress the game is about to read, so the replay starts from the same.
-    const engine::PrefStore& store = engine->run().prefs();
-    recorded.level = std::max(1, store.GetInt(VornUser::LevelKeyOf(), 1));
-    recorded.gold = std::max(0, store.GetInt(VornUser::GoldKeyOf(), 0));
-    recorded.screenWidth = window.pixelWidth();
-    recorded.screenHeight = window.pixelHeight();
+    controls.Record(options.seed, engine->run().prefs(), window.pixelWidth(), window.pixelHeight());
   }
   engine->SetPointerSource(pointer);
   render = std::make_unique<engine::RenderSystem>(gl);
@@ -229,7 +222,7 @@ void WindowSession::Loop::Background(bool away) {
   if (away == inBackground) return;
   inBackground = away;
   engine->world().time().Hold(engine::TimeHold::kInBackground, away);
-  render->SetPaused(away || pause.paused());
+  render->SetPaused(away || controls.paused());
   if (away) {
     engine::SyncSavedFiles();
   } else {
@@ -258,22 +251,11 @@ bool WindowSession::Loop::Frame() {
       return false;
     }
   }
-  using Control = InputScriptSettings::Control;
   const int64_t frame = ran + 1;
-  if (events.resized) {
-    engine->screen().SetSize(window.pixelWidth(), window.pixelHeight());
-    if (recording) {
-      recorded.controls.push_back(
-          {frame, Control::Kind::Screen, window.pixelWidth(), window.pixelHeight()});
-    }
-  }
+  if (events.resized) controls.Resize(*engine, frame, window.pixelWidth(), window.pixelHeight());
   if (events.pauseToggled) {
-    const bool paused = pause.Toggle(engine->world().time());
+    const bool paused = controls.TogglePause(*engine, frame);
     render->SetPaused(paused || inBackground);
-    if (recording) {
-      recorded.controls.push_back(
-          {frame, paused ? Control::Kind::Pause : Control::Kind::Resume, 0, 0});
-    }
   }
   if (watcher && (events.reloadAsked || ran % kWatchEvery == 0)) {
     watcher->Poll();
@@ -303,7 +285,7 @@ bool WindowSession::Loop::Frame() {
     }
   }
   // An advert or a dialog over the game takes the taps; the game gets none until it goes.
-  const bool paused = pause.paused();
+  const bool paused = controls.paused();
   engine::Vec2 tap;
   if (!paused && phone->covering() && mouse.TakeHeldTap(tap)) {
     phone->Tap(tap, window.pixelWidth(), window.pixelHeight());
@@ -356,9 +338,8 @@ int WindowSession::Loop::Finish() {
   // A file driver keeps only what was played out, and fixed frames run ahead of real time.
   sound.Close(sound.driver() == "disk" ? 120.0 : 0.0);
   if (recording) {
-    recorded.frames = ran;
     std::string error;
-    if (!WriteInputScript(options.recordPath, recorded, recorder->events(), error)) {
+    if (!WriteInputScript(options.recordPath, controls.Recorded(ran), recorder->events(), error)) {
       std::fprintf(stderr, "hotbone: cannot write the recording: %s\n", error.c_str());
       code = 1;
     }
