@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Prefix() {
-  MainClient* app = MainClient::ins();
-  return app ? app->projectName : std::string(MainClient::kShippedProjectName);
-}
-
 void Store(const std::string& key, int value, int stored) {
   if (value != stored) engine::RunContext::Current().prefs().SetInt(key, value);
 }
@@ -23,10 +18,10 @@ void Store(const std::string& key, int value, int stored) {
 
 namespace GameSettings {
 
-std::string SoundVolumeKey() { return Prefix() + "_SOUNDVOL"; }
-std::string MusicVolumeKey() { return Prefix() + "_MUSICVOL"; }
-std::string MuteKey() { return Prefix() + "_MUTE"; }
-std::string VibrateKey() { return Prefix() + "_VIBRATE"; }
+std::string SoundVolumeKey() { return MainClient::KeyPrefix() + "_SOUNDVOL"; }
+std::string MusicVolumeKey() { return MainClient::KeyPrefix() + "_MUSICVOL"; }
+std::string MuteKey() { return MainClient::KeyPrefix() + "_MUTE"; }
+std::string VibrateKey() { return MainClient::KeyPrefix() + "_VIBRATE"; }
 
 Values Load() {
   const engine::PrefStore& store = engine::RunContext::Current().prefs();

@@ -6,6 +6,11 @@
 #include "game/core/UIManager.h"
 #include "game/core/VornUser.h"
 
+std::string MainClient::KeyPrefix() {
+  MainClient* app = ins();
+  return app ? app->projectName : std::string(kShippedProjectName);
+}
+
 void MainClient::Awake() {
   world()->time().targetFrameRate = 60;
   UIManager::ins()->Init();

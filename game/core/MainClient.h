@@ -11,6 +11,9 @@ class MainClient : public VornMonoSingleton<MainClient> {
   static constexpr std::string_view kShippedProjectName = "GAME";
   /// Prefix of the progress store's keys.
   std::string projectName = std::string(kShippedProjectName);
+  /// The prefix every progress key takes: the running game's projectName (read anew at each
+  /// access, so a designer's change applies), else the shipped one.
+  static std::string KeyPrefix();
   /// Number of level templates, "Level/Level_1" to "Level/Level_<maxLevel>".
   int maxLevel = 1;
   /// The player's sound and vibration choices, as stored.

@@ -8,24 +8,14 @@
 #include "game/core/MainClient.h"
 #include "game/core/SaturatingAdd.h"
 
-namespace {
-
-// The prefix is read anew at every access, so a designer change of the project name applies.
-std::string Prefix() {
-  MainClient* app = MainClient::ins();
-  return app ? app->projectName : std::string(MainClient::kShippedProjectName);
-}
-
-}  // namespace
-
 std::string VornUser::LevelKeyOf(std::string_view project) {
   return std::string(project) + "_LEVELID";
 }
 std::string VornUser::GoldKeyOf(std::string_view project) {
   return std::string(project) + "_GOLDNUM";
 }
-std::string VornUser::LevelKey() { return LevelKeyOf(Prefix()); }
-std::string VornUser::GoldKey() { return GoldKeyOf(Prefix()); }
+std::string VornUser::LevelKey() { return LevelKeyOf(MainClient::KeyPrefix()); }
+std::string VornUser::GoldKey() { return GoldKeyOf(MainClient::KeyPrefix()); }
 
 void VornUser::Init() {
   engine::PrefStore& store = world()->run().prefs();

@@ -17,6 +17,7 @@
 #include "engine/trace/Trace.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/core/VornUser.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(TwoRuns, EnginesTakingTurnsOnOneThreadStepIndependently) {
     for (const Case& c : {kCases[0], kCases[1]}) {
       auto one = std::make_unique<One>();
       auto store = std::make_unique<engine::MemoryPrefStore>();
-      store->SetInt("GAME_LEVELID", c.level);
+      store->SetInt(VornUser::LevelKeyOf(), c.level);
       one->run.SetPrefs(std::move(store));
       one->run.trace().Capture();
       engine::EngineConfig config;
