@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld_local.h"
+#include "engine/physics/SweepReach.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -52,14 +53,19 @@ struct FirstImpact final : btBroadphaseAabbCallback {
       const btCollisionShape* part = parts.getChildShape(i);
       if (!part->isConvex()) continue;
       const btTransform& local = parts.getChildTransform(i);
+      const auto* convex = static_cast<const btConvexShape*>(part);
+      btTransform partFrom = from * local;
+      btTransform partTo = to * local;
+      // Most parts in the swept box are nowhere near reaching what they pass (a figure's
+      // feet over the floor, a wall alongside): the cast would find nothing.
+      if (SweepCannotHit(*convex, partFrom, partTo, *other, placement, kReach)) continue;
       btVoronoiSimplexSolver simplex;
       btGjkEpaPenetrationDepthSolver depth;
-      btContinuousConvexCollision cast(static_cast<const btConvexShape*>(part), other, &simplex,
-                                       &depth);
+      btContinuousConvexCollision cast(convex, other, &simplex, &depth);
       btConvexCast::CastResult r;
       r.m_fraction = fraction;
       r.m_allowedPenetration = kReach;
-      if (!cast.calcTimeOfImpact(from * local, to * local, placement, placement, r)) continue;
+      if (!cast.calcTimeOfImpact(partFrom, partTo, placement, placement, r)) continue;
       if (r.m_normal.length2() < 1e-8f || r.m_fraction > 1.0f) continue;
       if (hit && !(r.m_fraction < fraction)) continue;  // the first of equals stays
       fraction = std::max(0.0f, static_cast<float>(r.m_fraction));
