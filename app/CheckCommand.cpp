@@ -8,6 +8,7 @@
 #include "app/AssetFolder.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/JsonFieldSource.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/SoundBank.h"
@@ -81,7 +82,7 @@ std::vector<std::string> EveryOtherTemplate() {
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
     std::string path = it->path().lexically_relative(root).replace_extension().generic_string();
-    if (path == "ProjectSettings" || path.rfind("Level/", 0) == 0) continue;
+    if (path.rfind("Level/", 0) == 0) continue;
     if (engine::Resources::IsResourcePath(path)) paths.push_back(path);
   }
   std::sort(paths.begin(), paths.end());
@@ -180,9 +181,15 @@ int RunCheck(const std::vector<std::string>& templates) {
   for (const std::string& path : paths) {
     bool any = false;
     std::string error;
-    // Animator controllers and the sound bank have readers of their own.
-    if (path.rfind("Animator/", 0) == 0 || path == engine::SoundBank::kResourcePath) {
-      if (path == engine::SoundBank::kResourcePath) {
+    // The project settings, animator controllers and the sound bank have readers of their own.
+    if (path == "ProjectSettings" || path.rfind("Animator/", 0) == 0 ||
+        path == engine::SoundBank::kResourcePath) {
+      if (path == "ProjectSettings") {
+        // Read again for its problems: the templates above were parsed with what it defined.
+        engine::ProjectSettings again;
+        engine::ProjectSettings::ReadFile(engine::Resources::FileOf(path), again, error);
+        if (!error.empty()) std::printf("%s\n", error.c_str());
+      } else if (path == engine::SoundBank::kResourcePath) {
         engine::SoundBank bank;
         if (!bank.Load(error)) std::printf("%s\n", error.c_str());
       } else if (auto controller = engine::AnimatorController::Load(path); !controller) {

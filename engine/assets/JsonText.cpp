@@ -124,13 +124,6 @@ std::string BlankOverflows(std::string_view text) {
 
 }  // namespace
 
-std::string FieldWords(const std::vector<JsonStep>& steps, size_t from) {
-  if (from >= steps.size()) return {};
-  std::string words = "field \"" + steps[from].text() + "\"";
-  for (size_t i = from + 1; i < steps.size(); ++i) words += steps[i].below();
-  return words;
-}
-
 JsonText JsonText::Parse(std::string_view input) {
   JsonText out;
   if (NestsDeeperThan(input, kMaxDepth)) {

@@ -7,20 +7,15 @@
 namespace engine {
 
 /// One step down a document: a member, by its key, or a list element, by its place. A key may
-/// itself be digits, so the two are told apart here and not by the text.
+/// itself be digits, so the two are told apart here and not by the text. ContentPlace words
+/// them for errors.
 struct JsonStep {
   std::string key;  ///< empty for a list element
   size_t index = 0;
   bool inList = false;
   /// The key, or the place as digits.
   std::string text() const { return inList ? std::to_string(index) : key; }
-  /// The step below a named field, as content errors write it: ": element 2", ": field \"k\"".
-  std::string below() const { return inList ? ": element " + text() : ": field \"" + key + "\""; }
 };
-
-/// How content errors name the value at `steps[from]` and below: the first step as the field,
-/// each further one by `below()` ("field \"color\": element 1").
-std::string FieldWords(const std::vector<JsonStep>& steps, size_t from = 0);
 
 /// The result of parsing a designer file. A number too large for a double is a bad value, not
 /// bad syntax: the document is still parsed (with null in its place) and `badNumber` locates

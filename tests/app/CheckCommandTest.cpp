@@ -125,6 +125,20 @@ TEST_F(CheckFixture, NamedTemplatesAloneAreChecked) {
       << missing.output;
 }
 
+// The project settings are read by the same rule: a misspelt field is named where it is, not
+// only through the unknown layers and tags the templates then meet.
+TEST_F(CheckFixture, MisspeltProjectSettingsAreNamed) {
+  std::string settings = Slurp(HOTBONE_SOURCE_DIR "/assets/ProjectSettings.json");
+  settings.replace(settings.find("\"layerCollisions\""), 17, "\"layerColisions\"");
+  std::ofstream(dir_ / "assets/ProjectSettings.json", std::ios::trunc) << settings;
+  RunResult r = RunHotbone("check", Env());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("ProjectSettings.json: field \"layerColisions\": unknown field; did you "
+                          "mean \"layerCollisions\"?"),
+            std::string::npos)
+      << r.output;
+}
+
 // The same checks run when a level loads: the match goes on, the log names the mistake, and
 // the run reports the failure.
 TEST_F(CheckFixture, ALevelLoadLogsTheSameProblems) {
