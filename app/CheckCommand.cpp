@@ -12,11 +12,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/fx/EffectBank.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
 #include "game/core/Game.h"
+#include "game/effects/MomentEffects.h"
 #include "game/match/GameController.h"
 #include "game/match/LevelCheck.h"
 
@@ -181,9 +183,10 @@ int RunCheck(const std::vector<std::string>& templates) {
   for (const std::string& path : paths) {
     bool any = false;
     std::string error;
-    // The project settings, animator controllers and the sound bank have readers of their own.
+    // The project settings, animator controllers, the sound bank and the effect bank have
+    // readers of their own.
     if (path == "ProjectSettings" || path.rfind("Animator/", 0) == 0 ||
-        path == engine::SoundBank::kResourcePath) {
+        path == engine::SoundBank::kResourcePath || path == MomentEffects::kBankPath) {
       if (path == "ProjectSettings") {
         // Read again for its problems: the templates above were parsed with what it defined.
         engine::ProjectSettings again;
@@ -192,6 +195,9 @@ int RunCheck(const std::vector<std::string>& templates) {
       } else if (path == engine::SoundBank::kResourcePath) {
         engine::SoundBank bank;
         if (!bank.Load(error)) std::printf("%s\n", error.c_str());
+      } else if (path == MomentEffects::kBankPath) {
+        engine::EffectBank bank;
+        if (!bank.Load(path, error)) std::printf("%s\n", error.c_str());
       } else if (auto controller = engine::AnimatorController::Load(path); !controller) {
         error = controller.error;
         std::printf("%s\n", error.c_str());

@@ -14,6 +14,7 @@
 #include "engine/prefs/SaveSync.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/core/Game.h"
+#include "game/effects/MomentEffects.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -204,6 +205,10 @@ bool WindowSession::Loop::Open() {
   } else {
     engine->audio().SetFixedFrames(fixedStep);
     engine->audio().SetOutput(&sound, bank);
+  }
+  // Effects are for the eye only: a bank that does not load leaves them off.
+  if (!MomentEffects::Load(engine->effects(), error)) {
+    std::printf("hotbone: no effects: %s\n", error.c_str());
   }
   if (!engine->LoadScene(kMainScene)) return false;
   phone = std::make_unique<PhoneScreens>(engine->run(), !options.autoplay);

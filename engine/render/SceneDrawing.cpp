@@ -3,13 +3,16 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Material.h"
 #include "engine/camera/Camera.h"
+#include "engine/fx/EffectServer.h"
 #include "engine/input/Screen.h"
 #include "engine/puppet/PuppetMaster.h"
+#include "engine/render/EffectDrawing.h"
 #include "engine/render/FigureShape.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,7 +93,7 @@ void AddLimb(const Vec3& a, const Vec3& b, float radius, const Material* materia
   out.AddMesh(item);
 }
 
-void AddFigure(const SkinnedMeshRenderer& r, DrawList& out) {
+void AddFigure(const SkinnedMeshRenderer& r, const EffectServer* effects, DrawList& out) {
   const FigureShape* shape = FigureShape::Of(*r.rig);
   if (!shape) return;
   const GameObject* go = r.gameObject();
@@ -110,11 +113,18 @@ void AddFigure(const SkinnedMeshRenderer& r, DrawList& out) {
   const float grow = r.drawScale;
   const float scale = r.limbRadius * grow;
   const Vec3 feet = t.position();
+  // A squash or stretch of the moment, around the feet: the picture only.
+  Vec3 squash = effects ? effects->squashes().ScaleOf(go) : Vec3::One();
+  squash *= grow;
+  auto place = [&](const Vec3& p) {
+    const Vec3 d = p - feet;
+    return feet + Vec3{d.x * squash.x, d.y * squash.y, d.z * squash.z};
+  };
   for (const FigurePart& part : shape->parts) {
     const Vec3& at = pose.position[part.joint];
     const Quat& turn = pose.rotation[part.joint];
-    Vec3 a = feet + (at + turn * part.a - feet) * grow;
-    Vec3 b = part.sphere ? a : feet + (at + turn * part.b - feet) * grow;
+    Vec3 a = place(at + turn * part.a);
+    Vec3 b = part.sphere ? a : place(at + turn * part.b);
     if (part.useMaterial) {
       AddLimb(a, b, part.radius * scale, material, color, r, true, out);
     } else {
@@ -122,7 +132,7 @@ void AddFigure(const SkinnedMeshRenderer& r, DrawList& out) {
       AddLimb(a, b, part.radius * scale, nullptr, part.tint, r, false, out);
     }
   }
-  const Vec3 root = feet + (pose.position[0] - feet) * grow;
+  const Vec3 root = place(pose.position[0]);
   out.shadows.push_back(
       {{root.x, t.position().y + kShadowLift, root.z}, shape->shadowRadius * grow});
 }
@@ -139,18 +149,22 @@ bool HasCanvasAbove(const Canvas& canvas) {
 SceneDrawing::SceneDrawing() {
   renderers_.reserve(1024);
   canvases_.reserve(8);
+  groups_.reserve(16);
   texts_.reserve(256);
 }
 
 void SceneDrawing::Collect(const World& world, DrawList& out) {
   out.Clear();
+  effects_ = world.GetService<EffectServer>();
   const Screen& screen = Screen::Of(&world);
   out.width = screen.width();
   out.height = screen.height();
   if (const Camera* camera = Camera::main(&world)) {
     const Transform& t = *camera->gameObject()->transform();
-    out.cameraPosition = t.position();
-    out.view = Mat4::View(t.position(), t.rotation());
+    // A shake moves the view drawn, never the camera the game reads.
+    const Vec3 shake = effects_ ? effects_->shake().offset() : Vec3{};
+    out.cameraPosition = t.position() + shake;
+    out.view = Mat4::View(out.cameraPosition, t.rotation());
     out.projection = Mat4::Perspective(camera->fieldOfView, camera->aspect(), camera->nearClipPlane,
                                        camera->farClipPlane);
     out.clearColor = camera->backgroundColor;
@@ -163,6 +177,14 @@ void SceneDrawing::Collect(const World& world, DrawList& out) {
   out.SortMeshes();
 
   if (out.hasCamera) CollectWorldTexts(world, out);
+  // Under the HUD and the panels.
+  if (effects_) AddParticles(*effects_, ParticleSpace::World, out);
+
+  // Groups that fade what they hold; with none below full alpha, no element looks for them.
+  groups_.clear();
+  world.FindObjectsOfType(groups_);
+  fading_ = false;
+  for (const CanvasGroup* g : groups_) fading_ = fading_ || (g->enabled() && g->alpha < 1.0f);
 
   canvases_.clear();
   world.FindObjectsOfType(canvases_);
@@ -175,6 +197,8 @@ void SceneDrawing::Collect(const World& world, DrawList& out) {
   for (const Canvas* canvas : canvases_) {
     if (canvas->enabled() && !HasCanvasAbove(*canvas)) CollectCanvas(*canvas, out);
   }
+  // Over them: coins flying into the counter, confetti over the win panel.
+  if (effects_) AddParticles(*effects_, ParticleSpace::Screen, out);
 }
 
 void SceneDrawing::CollectRenderers(DrawList& out) {
@@ -183,9 +207,20 @@ void SceneDrawing::CollectRenderers(DrawList& out) {
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
       AddPrimitive(*mesh, out);
     } else if (const auto* figure = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
-      if (figure->rig) AddFigure(*figure, out);
+      if (figure->rig) AddFigure(*figure, effects_, out);
     }
   }
+}
+
+float SceneDrawing::GroupAlpha(const GameObject& element) const {
+  if (!fading_) return 1.0f;
+  float alpha = 1.0f;
+  for (const Transform* t = element.transform(); t; t = t->parent()) {
+    if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      alpha *= g->alpha;
+    }
+  }
+  return alpha;
 }
 
 void SceneDrawing::CollectCanvas(const Canvas& canvas, DrawList& out) {
@@ -193,23 +228,29 @@ void SceneDrawing::CollectCanvas(const Canvas& canvas, DrawList& out) {
   for (const CanvasDrawItem& item : canvas.drawList()) {
     const RectTransform* rt = item.element;
     if (!rt || !rt->laidOut() || !rt->gameObject()->activeInHierarchy()) continue;
+    const float fade = GroupAlpha(*rt->gameObject());
     Vec2 c[4];  // lower-left, upper-left, upper-right, lower-right
     rt->GetCanvasCorners(c);
     for (Vec2& p : c) p = canvas.CanvasToScreen(p);
     Vec2 center = (c[0] + c[2]) * 0.5f;
-    if (item.image && item.image->enabled() && item.image->color.a > 0.004f) {
+    if (item.image && item.image->enabled() && item.image->color.a * fade > 0.004f) {
       UiQuad q;
       q.center = center;
       q.halfX = (c[3] - c[0]) * 0.5f;
       q.halfY = (c[1] - c[0]) * 0.5f;
       q.color = item.image->color;
+      q.color.a *= fade;
       q.shape = ShapeOfSprite(item.image->sprite);
       out.AddQuad(q);
     }
     if (item.text && item.text->enabled() && !item.text->text.empty() &&
-        item.text->color.a > 0.004f) {
-      out.AddText({item.text->text, center, static_cast<float>(item.text->fontSize) * scale,
-                   item.text->color, item.text->outline});
+        item.text->color.a * fade > 0.004f) {
+      Color color = item.text->color;
+      Color outline = item.text->outline;
+      color.a *= fade;
+      outline.a *= fade;
+      out.AddText({item.text->text, center, static_cast<float>(item.text->fontSize) * scale, color,
+                   outline});
     }
   }
 }

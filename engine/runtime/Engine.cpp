@@ -10,6 +10,7 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/CameraTypes.h"
+#include "engine/fx/EffectServer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/navigation/NavigationTypes.h"
@@ -60,12 +61,16 @@ Engine::Engine(const EngineConfig& config)
   cameras_->Attach(*world_);
   audio_ = std::make_unique<AudioServer>();
   audio_->Attach(*world_);
+  effects_ = std::make_unique<EffectServer>();
+  effects_->Attach(*world_);  // before any renderer: the frame draws this frame's particles
 }
 
 Engine::~Engine() {
   RunScope bound(*run_);
   // Objects go first, while the servers they talk to still exist.
   while (!world_->roots().empty()) world_->DestroyImmediate(world_->roots().back());
+  effects_->Detach(*world_);
+  effects_.reset();
   audio_->Detach(*world_);
   audio_.reset();
   cameras_->Detach(*world_);

@@ -10,6 +10,7 @@ namespace engine {
 class AnimationSystem;
 class AudioServer;
 class CameraSystem;
+class EffectServer;
 class InputSystem;
 class NavigationWorld;
 class PhysicsWorld;
@@ -48,6 +49,8 @@ class Engine {
   Screen& screen() { return *screen_; }
   /// Traces the sounds started; plays them once given an output.
   AudioServer& audio() { return *audio_; }
+  /// Shows the moments' effects once given a bank (the window's); plays nothing before.
+  EffectServer& effects() { return *effects_; }
   /// Not owned; none means no pointer.
   void SetPointerSource(PointerSource* source);
 
@@ -76,6 +79,7 @@ class Engine {
   std::unique_ptr<PuppetSystem> puppets_;
   std::unique_ptr<CameraSystem> cameras_;
   std::unique_ptr<AudioServer> audio_;
+  std::unique_ptr<EffectServer> effects_;
 };
 
 }  // namespace engine

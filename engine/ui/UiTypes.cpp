@@ -3,6 +3,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta);
+  r.Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha, FieldLimit::Between(0, 1));
   r.Register<Image>("Image")
       .Field("color", &Image::color)
       .Field("sprite", &Image::sprite)

@@ -5,7 +5,8 @@ namespace engine {
 class Component;
 }
 
-/// The sounds of the game's moments, by the names of the sound bank.
+/// The sounds of the game's moments, by the names of the sound bank; their effects go by the
+/// same names in the effect bank.
 namespace GameSound {
 inline constexpr std::string_view kThrow = "throw";
 inline constexpr std::string_view kBounce = "bounce";
@@ -19,8 +20,9 @@ inline constexpr std::string_view kWin = "win";
 inline constexpr std::string_view kLoss = "loss";
 inline constexpr std::string_view kMusic = "music";
 
-/// Starts an effect through the audio server of the component's world (traced in every run,
-/// heard where there is a device).
+/// Starts a moment's sound through the audio server of the component's world (traced in every
+/// run, heard where there is a device), and its effect of the same name (particles, a shake,
+/// a squash of the component's figure) where the world shows effects.
 void Play(const engine::Component* from, std::string_view name);
 /// Starts the music loop (not traced: it is no moment of a match).
 void PlayMusic(const engine::Component* from, std::string_view name);

@@ -7,7 +7,11 @@
 #include "engine/assets/TypeRegistry.h"
 #include "game/effects/Blink.h"
 #include "game/effects/BlinkOnStart.h"
+#include "game/effects/EffectAnchor.h"
+#include "game/effects/FootDust.h"
 #include "game/effects/Move.h"
+#include "game/effects/PanelArrival.h"
+#include "game/effects/Pulse.h"
 #include "game/effects/Rotate.h"
 #include "game/effects/UpDown.h"
 #include "game/effects/shanshuo.h"
@@ -98,6 +102,17 @@ void RegisterEffectTypes(engine::TypeRegistry& registry) {
       .Field("meshRenderer", &Blink::meshRenderer)
       .Field("idx", &Blink::idx, FieldLimit::Between(0, 1));
   registry.Register<BlinkOnStart>("BlinkOnStart").Field("blink", &BlinkOnStart::blink);
+  registry.Register<FootDust>("FootDust")
+      .Field("feet", &FootDust::feet)
+      .Field("stride", &FootDust::stride, FieldLimit::Above(0, 100))
+      .Field("minSpeed", &FootDust::minSpeed, FieldLimit::Between(0, 1000));
+  registry.Register<Pulse>("Pulse")
+      .Field("amount", &Pulse::amount, FieldLimit::Between(0, 1))
+      .Field("rate", &Pulse::rate, FieldLimit::Between(0, 10));
+  registry.Register<PanelArrival>("PanelArrival")
+      .Field("delay", &PanelArrival::delay, FieldLimit::Between(0, 10))
+      .Field("fade", &PanelArrival::fade, FieldLimit::Between(0, 10));
+  registry.Register<EffectAnchor>("EffectAnchor").Field("anchor", &EffectAnchor::anchor);
   registry.Register<shanshuo>("shanshuo")
       .Field("cycle", &shanshuo::cycle, kSeconds)
       .Field("times", &shanshuo::times, FieldLimit::Between(0, 10000));

@@ -233,7 +233,8 @@ void GameController::OnUnitDead(Player* p) {
     if (self) self->OnWin();
     BehaviourExtensions::CancelAll(this);
     world()->run().trace().Record("result").Bool("win", true);
-    GameSound::Play(this, GameSound::kWin);
+    // The winner's moment: its figure and the place on the screen the confetti bursts from.
+    GameSound::Play(self ? static_cast<engine::Component*>(self) : this, GameSound::kWin);
     ResultTally::Of(world()->run()).Record(true, Game::ins()->level);
     BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
   } else {

@@ -6,9 +6,11 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/fx/EffectBank.h"
 #include "engine/runtime/Engine.h"
 #include "engine/trace/Log.h"
 #include "game/GameTypes.h"
+#include "game/effects/MomentEffects.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,10 @@ TEST(Content, EveryShippedFileLoads) {
       engine::SoundBank bank;
       std::string error;
       EXPECT_TRUE(bank.Load(error)) << error;
+    } else if (path == MomentEffects::kBankPath) {
+      engine::EffectBank bank;
+      std::string error;
+      EXPECT_TRUE(bank.Load(path, error)) << error;
     } else if (path.rfind("Animator/", 0) == 0) {
       auto controller = engine::AnimatorController::Load(path);
       EXPECT_TRUE(controller) << controller.error;

@@ -1,11 +1,14 @@
 // A running match allocates nothing frame to frame, counted at the C level: runs, turns,
-// look-ahead rays, throws, pick-ups, falls and the chase all reuse what they have.
+// look-ahead rays, throws, pick-ups, falls and the chase all reuse what they have, and so do
+// the effects the window shows of them (dust, sparks, squashes).
 #include <gtest/gtest.h>
 
+#include "engine/fx/EffectServer.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/Bone.h"
 #include "game/characters/Dog.h"
 #include "game/characters/Player.h"
+#include "game/effects/MomentEffects.h"
 #include "tests/scenarios/CrowdArena.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -19,9 +22,14 @@ TEST(SteadyMatch, RunningFramesAllocateNothing) {
   auto* teeth = dog->gameObject()->GetComponent<engine::Collider>();
   ASSERT_TRUE(teeth);
   teeth->SetEnabled(false);
+  auto* effects = arena.world().GetService<engine::EffectServer>();
+  ASSERT_TRUE(effects);
+  std::string error;
+  ASSERT_TRUE(MomentEffects::Load(*effects, error)) << error;
   arena.Step(900);  // every pool and table has grown to what the match needs
   int throws = 0, falls = 0, handOvers = 0;
   long steady = 0;
+  size_t particles = 0;
   std::vector<UnitState> state;
   std::vector<bool> holder;
   for (const auto& p : arena.controller().playerList) {
@@ -48,6 +56,7 @@ TEST(SteadyMatch, RunningFramesAllocateNothing) {
     // registered afresh, from what the last ones gave back.
     handOvers += handOver;
     steady += made;
+    particles = std::max(particles, effects->particles().size());
   }
   EXPECT_EQ(steady, 0);
   EXPECT_GT(handOvers, 0);
@@ -55,4 +64,5 @@ TEST(SteadyMatch, RunningFramesAllocateNothing) {
   EXPECT_GT(throws, 0);
   EXPECT_GT(falls, 0);
   EXPECT_EQ(arena.controller().playerList.size(), 8u);
+  EXPECT_GT(particles, 10u) << "the match raised dust and sparks";
 }

@@ -8,6 +8,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/camera/Camera.h"
+#include "engine/fx/EffectServer.h"
 #include "engine/prefs/MemoryPrefStore.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/SdlWindow.h"
 #include "game/GameTypes.h"
+#include "game/effects/MomentEffects.h"
+#include "game/effects/PanelArrival.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/window/PixelCheck.h"
 #include "tests/window/XvfbDisplay.h"
@@ -91,6 +94,8 @@ TEST_F(PanelDrawTest, ResultPanelsCoverTheScreen) {
     ASSERT_TRUE(canvas);
     engine::GameObject* panel = prefab->Instantiate(engine_->world());
     panel->transform()->SetParent(canvas->transform(), false);
+    // The win panel lets the winner be seen for a moment first (below); here it comes at once.
+    if (auto* arrival = panel->GetComponent<PanelArrival>()) arrival->delay = arrival->fade = 0;
     Picture shown;
     for (int i = 0; i < 3; ++i) shown = Frame();
     EXPECT_LT(shown.MeanBrightness(), arena.MeanBrightness() * 0.8);
@@ -154,19 +159,60 @@ TEST_F(PanelDrawTest, ResultPanelSlabsAreOpaque) {
   }
 }
 
+// The win panel opens at once (its texts and times run from then) but is drawn only after a
+// moment, in which the winner is seen as it is; then it covers the arena.
+TEST_F(PanelDrawTest, TheWinPanelIsSeenAfterAMoment) {
+  Picture arena;
+  for (int i = 0; i < 5; ++i) arena = Frame();
+  auto prefab = engine::Resources::LoadPrefab("UI/SettlePanel");
+  ASSERT_TRUE(prefab);
+  engine::GameObject* canvas = engine_->world().Find("Canvas");
+  ASSERT_TRUE(canvas);
+  engine::GameObject* panel = prefab->Instantiate(engine_->world());
+  panel->transform()->SetParent(canvas->transform(), false);
+  const auto* arrival = panel->GetComponent<PanelArrival>();
+  ASSERT_TRUE(arrival);
+  EXPECT_GE(arrival->delay, 0.3f);
+  Picture early;
+  for (int i = 0; i < 10; ++i) early = Frame();
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_GT(early.MeanBrightness(), arena.MeanBrightness() * 0.95) << "not drawn yet";
+  Picture later;
+  const int arrived = static_cast<int>((arrival->delay + arrival->fade) * 60.0f) + 2;
+  for (int i = 10; i < arrived; ++i) later = Frame();
+  EXPECT_LT(later.MeanBrightness(), arena.MeanBrightness() * 0.8);
+  engine_->world().Destroy(panel);
+  Frame();
+}
+
 // Once warm, a drawn frame's own work asks the heap for nothing: the game's frame and the
 // draw list reuse what earlier frames grew.
 TEST_F(PanelDrawTest, SteadyDrawnFramesAllocateNothing) {
-  for (int i = 0; i < 30; ++i) Frame();
+  // With the moments' effects going: a catch's burst and shake, coins and confetti.
+  std::string error;
+  ASSERT_TRUE(MomentEffects::Load(engine_->effects(), error)) << error;
+  auto effects = [&] {
+    engine_->effects().PlayAt("catch", {0, 0, 0});
+    engine_->effects().PlayAt("win", {0, 0, 0});
+  };
+  for (int i = 0; i < 30; ++i) {
+    if (i % 10 == 0) effects();
+    Frame();
+  }
   ASSERT_GT(render_->lastList().meshes.size(), 50u);
   ASSERT_GT(render_->lastList().ui.size(), 2u);
   long before = hbtest::AllocationCount();
-  for (int i = 0; i < 20; ++i) engine_->Step();
+  for (int i = 0; i < 20; ++i) {
+    if (i % 10 == 0) effects();
+    engine_->Step();
+  }
+  ASSERT_GT(engine_->effects().particles().size(), 50u);
   long withGl = hbtest::AllocationCount() - before;
   render_->Detach(engine_->world());
   before = hbtest::AllocationCount();
   for (int i = 0; i < 20; ++i) engine_->Step();
   long without = hbtest::AllocationCount() - before;
+  effects();
   engine::SceneDrawing drawing;
   engine::DrawList list;
   list.Reserve(2048, 512);
@@ -181,7 +227,8 @@ TEST_F(PanelDrawTest, SteadyDrawnFramesAllocateNothing) {
   EXPECT_EQ(collect, 0);
   RecordProperty("driverAllocationsPerFrame", static_cast<int>(withGl / 20));
   // One per mesh and material in view (the user's ring brought the count to 21), and one more
-  // per run with outlined solids (the players, the dog, the bone in the holder's hand: 24).
+  // per run with outlined solids (the players, the dog, the bone in the holder's hand: 24); the
+  // particles go with the UI's one.
   EXPECT_LE(gl_.drawCalls(), 24) << "batched per mesh and material";
 }
 
