@@ -243,6 +243,11 @@ void Player::CheckBound() {
   if (engine::Transform* b = TransformExtensions::GetChildByName(arrow->transform(), "Bone")) {
     b->gameObject()->SetActive(isBoneHolder);
   }
+  // The throw's target off screen: its marker is ringed as the figure would be.
+  if (engine::Transform* t = TransformExtensions::GetChildByName(arrow->transform(), "Target")) {
+    const engine::GameObject* mark = markTrans.get();
+    t->gameObject()->SetActive(mark && mark->activeSelf());
+  }
 }
 
 void Player::SetLevelConfig(Level* lvl) { level = lvl; }
