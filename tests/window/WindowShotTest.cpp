@@ -96,6 +96,43 @@ TEST_F(WindowShotTest, GlesPathDrawsTheCoreFrame) {
   EXPECT_LT(off, core.rgba.size() / 4 / 200) << off << " pixels differ by more than 5";
 }
 
+// Asked for, multisampling smooths the edges: the same frame, but its slanted edges (walls,
+// figures, outlines) blend into what lies behind them, in shades a frame without it lacks.
+TEST_F(WindowShotTest, MultisamplingSmoothsTheEdges) {
+  auto shot = [&](const std::string& samples, std::string& output) {
+    const std::string file = dir_ / ("msaa" + samples + ".png");
+    RunResult r = RunHotbone("--msaa " + samples + " --screenshot " + file +
+                                 " --frames 10 --data-dir " + std::string(dir_ / ("m" + samples)),
+                             "DISPLAY=" + display_->display());
+    EXPECT_EQ(r.code, 0) << r.output;
+    output = r.output;
+    Picture p;
+    EXPECT_TRUE(engine::ReadPng(file, p.width, p.height, p.rgba)) << r.output;
+    return p;
+  };
+  std::string sharpSaid, smoothSaid;
+  const Picture sharp = shot("0", sharpSaid);
+  const Picture smooth = shot("4", smoothSaid);
+  if (smoothSaid.find("without multisampling") != std::string::npos) {
+    GTEST_SKIP() << "this display offers no multisampling: " << smoothSaid;
+  }
+  ASSERT_EQ(smooth.width, sharp.width);
+  EXPECT_NEAR(smooth.MeanBrightness(), sharp.MeanBrightness(), 1.0) << "the same frame";
+  // Only edge pixels change: many of them, but a small part of the frame.
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < sharp.rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int(sharp.rgba[i + c]) - int(smooth.rgba[i + c])) > 8) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  const size_t pixels = sharp.rgba.size() / 4;
+  EXPECT_GT(changed, pixels / 1000) << changed << " of " << pixels << " pixels";
+  EXPECT_LT(changed, pixels / 10) << changed << " of " << pixels << " pixels";
+}
+
 // Without a display, play falls back to the headless demo and says so; a screenshot cannot.
 TEST(WindowFallback, NoDisplayRunsHeadlessAndScreenshotsFail) {
   RunResult play = RunHotbone("--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY");
