@@ -1,7 +1,7 @@
 #pragma once
 // The one way every content file is read and every fault in it is worded: templates,
-// materials, animator controllers, the sound bank, project settings, pointer scripts, service
-// settings and balance studies all go through here.
+// materials, animator controllers, the sound and effect banks, project settings, pointer
+// scripts, service settings and balance studies all go through here.
 //
 // A fault reads "<file>: <place>: <problem>", the place a chain of steps from the document's
 // root: `object "Arena/Guard": component Guard: field "maxSpeed"` in a template,

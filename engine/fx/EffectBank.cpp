@@ -3,8 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ContentFile.h"
-#include "engine/assets/DidYouMean.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
@@ -16,215 +15,185 @@ using Json = nlohmann::json;
 constexpr long long kMaxBankBytes = 1024ll * 1024;
 constexpr int kMaxEmitterCount = 256;
 
-struct Reader {
-  std::string& error;
-  std::string where;
+using Place = ContentPlace;
 
-  bool Fail(const std::string& field, const std::string& why) {
-    error = where + (field.empty() ? "" : "." + field) + ": " + why;
+void Number(const Json& o, const Place& at, const char* key, float& out, float min, float max) {
+  if (const Json* v = ContentMember(o, key)) {
+    out = static_cast<float>(ContentNumber(*v, at.Field(key), FieldLimit::Between(min, max)));
+  }
+}
+
+// `min` to `max` numbers of sensible size.
+void Floats(const Json& v, const Place& at, float* out, size_t min, size_t max) {
+  if (!v.is_array() || v.size() < min || v.size() > max) {
+    RefuseContent(at,
+                  ExpectedProblem("a list of " + std::to_string(min) +
+                                      (min == max ? "" : " to " + std::to_string(max)) + " numbers",
+                                  v));
+  }
+  for (size_t i = 0; i < v.size(); ++i) {
+    out[i] = static_cast<float>(ContentNumber(v[i], at.Element(i), FieldLimit::Between(-1e6, 1e6)));
+  }
+}
+
+void Vector(const Json& o, const Place& at, const char* key, Vec3& out) {
+  if (const Json* v = ContentMember(o, key)) {
+    float f[3] = {0, 0, 0};
+    Floats(*v, at.Field(key), f, 3, 3);
+    out = {f[0], f[1], f[2]};
+  }
+}
+
+void Colors(const Json& o, const Place& where, std::vector<Color>& out) {
+  const Json* list = ContentMember(o, "colors");
+  if (!list) return;
+  const Place at = where.Field("colors");
+  if (!list->is_array() || list->empty() || list->size() > 16) {
+    RefuseContent(at, ExpectedProblem("a list of 1 to 16 colours", *list));
+  }
+  out.clear();
+  for (size_t i = 0; i < list->size(); ++i) {
+    float f[4] = {1, 1, 1, 1};
+    Floats((*list)[i], at.Element(i), f, 3, 4);
+    for (size_t c = 0; c < (*list)[i].size(); ++c) {
+      if (f[c] < 0 || f[c] > 1) RefuseContent(at.Element(i).Element(c), "a channel outside 0..1");
+    }
+    out.push_back({f[0], f[1], f[2], f[3]});
+  }
+}
+
+template <typename E>
+void Choice(const Json& o, const Place& where, const char* key, E& out,
+            std::initializer_list<std::pair<const char*, E>> choices) {
+  const Json* v = ContentMember(o, key);
+  if (!v) return;
+  std::string names;
+  for (const auto& [name, value] : choices) {
+    if (v->is_string() && *v == name) {
+      out = value;
+      return;
+    }
+    names += std::string(names.empty() ? "" : ", ") + name;
+  }
+  RefuseContent(where.Field(key), ExpectedProblem("one of " + names, *v));
+}
+
+// A string of 1 to 64 characters.
+void Name(const Json& o, const Place& where, const char* key, std::string& out) {
+  const Json* v = ContentMember(o, key);
+  if (!v) return;
+  const std::string name = ContentString(*v, where.Field(key));
+  if (name.empty() || name.size() > 64)
+    RefuseContent(where.Field(key), "not a name (1 to 64 characters)");
+  out = name;
+}
+
+void Emitter(const Json& o, const Place& at, EmitterSettings& e) {
+  ContentObject(o, at);
+  RefuseUnknownFields(o, at, {"count",   "space",       "shape",     "lifetime", "lifetimeSpread",
+                              "speed",   "speedSpread", "direction", "spread",   "offset",
+                              "area",    "at",          "gravity",   "drag",     "size",
+                              "sizeEnd", "spin",        "fade",      "colors",   "to"});
+  if (const Json* count = ContentMember(o, "count")) {
+    e.count = static_cast<int>(ContentWhole(*count, at.Field("count"), 0, kMaxEmitterCount));
+  }
+  Choice(o, at, "space", e.space,
+         {{"world", ParticleSpace::World}, {"screen", ParticleSpace::Screen}});
+  Name(o, at, "shape", e.shape);
+  Number(o, at, "lifetime", e.lifetime, 0.01f, 30.0f);
+  Number(o, at, "lifetimeSpread", e.lifetimeSpread, 0.0f, 30.0f);
+  Number(o, at, "speed", e.speed, 0.0f, 10000.0f);
+  Number(o, at, "speedSpread", e.speedSpread, 0.0f, 10000.0f);
+  Vector(o, at, "direction", e.direction);
+  Number(o, at, "spread", e.spread, 0.0f, 180.0f);
+  Vector(o, at, "offset", e.offset);
+  Vector(o, at, "area", e.area);
+  Number(o, at, "gravity", e.gravity, -10000.0f, 10000.0f);
+  Number(o, at, "drag", e.drag, 0.0f, 100.0f);
+  Number(o, at, "size", e.size, 0.0f, 1000.0f);
+  Number(o, at, "sizeEnd", e.sizeEnd, 0.0f, 1000.0f);
+  Number(o, at, "spin", e.spin, 0.0f, 100000.0f);
+  Number(o, at, "fade", e.fade, 0.0f, 1.0f);
+  Colors(o, at, e.colors);
+  if (e.lifetimeSpread >= e.lifetime) {
+    RefuseContent(at.Field("lifetimeSpread"),
+                  "not below the lifetime (a particle would never live)");
+  }
+  if (e.direction.SqrLength() < 1e-6f) RefuseContent(at.Field("direction"), "has no length");
+  e.direction = e.direction.Normalized();
+  if (const Json* screenAt = ContentMember(o, "at")) {
+    float f[2] = {0, 0};
+    Floats(*screenAt, at.Field("at"), f, 2, 2);
+    e.screenAt = {f[0], f[1]};
+    e.hasScreenAt = true;
+  }
+  if (const Json* to = ContentMember(o, "to")) {
+    e.to = ContentString(*to, at.Field("to"));
+    if (e.to.empty()) RefuseContent(at.Field("to"), "not the name of an anchor");
+  }
+  if (e.space == ParticleSpace::World && (e.hasScreenAt || !e.to.empty())) {
+    RefuseContent(at.Field(e.hasScreenAt ? "at" : "to"), "only for \"space\": \"screen\"");
+  }
+}
+
+void Effect(const Json& o, const Place& at, EffectSettings& fx) {
+  ContentObject(o, at);
+  RefuseUnknownFields(o, at, {"name", "emitters", "shake", "shakeTime", "squash", "squashTime"});
+  fx.name = ContentString(RequiredMember(o, at, "name"), at.Field("name"));
+  if (fx.name.empty()) RefuseContent(at.Field("name"), "empty");
+  Number(o, at, "shake", fx.shake, 0.0f, 5.0f);
+  Number(o, at, "shakeTime", fx.shakeTime, 0.01f, 5.0f);
+  Number(o, at, "squash", fx.squash, -0.9f, 2.0f);
+  Number(o, at, "squashTime", fx.squashTime, 0.01f, 5.0f);
+  const Json* list = ContentMember(o, "emitters");
+  if (!list) return;
+  const Place listAt = at.Field("emitters");
+  if (!list->is_array() || list->size() > 16) {
+    RefuseContent(listAt, ExpectedProblem("a list of at most 16", *list));
+  }
+  for (size_t i = 0; i < list->size(); ++i) {
+    Emitter((*list)[i], listAt.Element(i), fx.emitters.emplace_back());
+  }
+}
+
+void ReadEffects(const Json& doc, std::vector<EffectSettings>& effects) {
+  const Place top;
+  ContentObject(doc, top);
+  RefuseUnknownFields(doc, top, {"effects"});
+  const Place listAt = top.Field("effects");
+  const Json& list = ContentList(RequiredMember(doc, top, "effects"), listAt);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Effect(list[i], listAt.Element(i), effects.emplace_back());
+    for (size_t j = 0; j + 1 < effects.size(); ++j) {
+      if (effects[j].name == effects.back().name) {
+        RefuseContent(listAt.Element(i).Field("name"),
+                      "\"" + effects.back().name + "\" named twice");
+      }
+    }
+  }
+}
+
+bool Read(const ContentDocument& doc, std::string_view sourceName, std::string& error,
+          std::vector<EffectSettings>& effects) {
+  effects.clear();
+  if (!doc.ok()) {
+    error = doc.error;
     return false;
   }
-  bool Known(const Json& o, const std::vector<std::string_view>& keys) {
-    for (auto it = o.begin(); it != o.end(); ++it) {
-      if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
-        return Fail(it.key(), "unknown field" + DidYouMean(it.key(), keys));
-      }
-    }
+  try {
+    ReadEffects(doc.value(), effects);
     return true;
+  } catch (const ContentFault& fault) {
+    error = ContentMessage(sourceName, Place(), fault.message);
+    effects.clear();
+    return false;
   }
-  bool Number(const Json& o, const char* key, float& out, float min, float max) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_number()) return Fail(key, "not a number");
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < min || v > max) {
-      char range[64];
-      std::snprintf(range, sizeof range, "out of range %g..%g", min, max);
-      return Fail(key, range);
-    }
-    out = static_cast<float>(v);
-    return true;
-  }
-  bool Count(const Json& o, const char* key, int& out) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_number_integer() || it->get<long long>() < 0 ||
-        it->get<long long>() > kMaxEmitterCount) {
-      return Fail(key, "not a whole number 0.." + std::to_string(kMaxEmitterCount));
-    }
-    out = static_cast<int>(it->get<long long>());
-    return true;
-  }
-  bool Floats(const Json& v, const char* key, float* out, size_t min, size_t max) {
-    if (!v.is_array() || v.size() < min || v.size() > max) {
-      return Fail(key, "not a list of " + std::to_string(min) +
-                           (min == max ? "" : " to " + std::to_string(max)) + " numbers");
-    }
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) ||
-          std::fabs(v[i].get<double>()) > 1e6) {
-        return Fail(key, "element " + std::to_string(i) + " is not a sensible number");
-      }
-      out[i] = static_cast<float>(v[i].get<double>());
-    }
-    return true;
-  }
-  bool Vector(const Json& o, const char* key, Vec3& out) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    float f[3] = {0, 0, 0};
-    if (!Floats(*it, key, f, 3, 3)) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-  }
-  bool Colors(const Json& o, std::vector<Color>& out) {
-    auto it = o.find("colors");
-    if (it == o.end()) return true;
-    if (!it->is_array() || it->empty() || it->size() > 16) {
-      return Fail("colors", "not a list of 1 to 16 colours");
-    }
-    out.clear();
-    for (const Json& c : *it) {
-      float f[4] = {1, 1, 1, 1};
-      if (!Floats(c, "colors", f, 3, 4)) return false;
-      for (float x : f) {
-        if (x < 0 || x > 1) return Fail("colors", "a channel outside 0..1");
-      }
-      out.push_back({f[0], f[1], f[2], f[3]});
-    }
-    return true;
-  }
-  template <typename E>
-  bool Choice(const Json& o, const char* key, E& out,
-              std::initializer_list<std::pair<const char*, E>> choices) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    std::string names;
-    for (const auto& [name, value] : choices) {
-      if (it->is_string() && *it == name) {
-        out = value;
-        return true;
-      }
-      names += std::string(names.empty() ? "" : ", ") + name;
-    }
-    return Fail(key, "not one of " + names);
-  }
-
-  bool Name(const Json& o, const char* key, std::string& out) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > 64) {
-      return Fail(key, "not a name");
-    }
-    out = it->get<std::string>();
-    return true;
-  }
-
-  bool Emitter(const Json& o, EmitterSettings& e) {
-    if (!o.is_object()) return Fail("", "not an object");
-    if (!Known(o, {"count",   "space",       "shape",     "lifetime", "lifetimeSpread",
-                   "speed",   "speedSpread", "direction", "spread",   "offset",
-                   "area",    "at",          "gravity",   "drag",     "size",
-                   "sizeEnd", "spin",        "fade",      "colors",   "to"})) {
-      return false;
-    }
-    if (!Count(o, "count", e.count) ||
-        !Choice(o, "space", e.space,
-                {{"world", ParticleSpace::World}, {"screen", ParticleSpace::Screen}}) ||
-        !Name(o, "shape", e.shape) || !Number(o, "lifetime", e.lifetime, 0.01f, 30.0f) ||
-        !Number(o, "lifetimeSpread", e.lifetimeSpread, 0.0f, 30.0f) ||
-        !Number(o, "speed", e.speed, 0.0f, 10000.0f) ||
-        !Number(o, "speedSpread", e.speedSpread, 0.0f, 10000.0f) ||
-        !Vector(o, "direction", e.direction) || !Number(o, "spread", e.spread, 0.0f, 180.0f) ||
-        !Vector(o, "offset", e.offset) || !Vector(o, "area", e.area) ||
-        !Number(o, "gravity", e.gravity, -10000.0f, 10000.0f) ||
-        !Number(o, "drag", e.drag, 0.0f, 100.0f) || !Number(o, "size", e.size, 0.0f, 1000.0f) ||
-        !Number(o, "sizeEnd", e.sizeEnd, 0.0f, 1000.0f) ||
-        !Number(o, "spin", e.spin, 0.0f, 100000.0f) || !Number(o, "fade", e.fade, 0.0f, 1.0f) ||
-        !Colors(o, e.colors)) {
-      return false;
-    }
-    if (e.lifetimeSpread >= e.lifetime) {
-      return Fail("lifetimeSpread", "not below the lifetime (a particle would never live)");
-    }
-    if (e.direction.SqrLength() < 1e-6f) return Fail("direction", "has no length");
-    e.direction = e.direction.Normalized();
-    if (auto it = o.find("at"); it != o.end()) {
-      float f[2] = {0, 0};
-      if (!Floats(*it, "at", f, 2, 2)) return false;
-      e.screenAt = {f[0], f[1]};
-      e.hasScreenAt = true;
-    }
-    if (auto it = o.find("to"); it != o.end()) {
-      if (!it->is_string() || it->get<std::string>().empty()) {
-        return Fail("to", "not the name of an anchor");
-      }
-      e.to = it->get<std::string>();
-    }
-    if (e.space == ParticleSpace::World && (e.hasScreenAt || !e.to.empty())) {
-      return Fail(e.hasScreenAt ? "at" : "to", "only for \"space\": \"screen\"");
-    }
-    return true;
-  }
-
-  bool Effect(const Json& o, EffectSettings& fx) {
-    if (!o.is_object()) return Fail("", "not an object");
-    auto name = o.find("name");
-    if (name == o.end() || !name->is_string() || name->get<std::string>().empty()) {
-      return Fail("name", "missing or not a string");
-    }
-    fx.name = name->get<std::string>();
-    where += "[\"" + fx.name + "\"]";
-    if (!Known(o, {"name", "emitters", "shake", "shakeTime", "squash", "squashTime"}) ||
-        !Number(o, "shake", fx.shake, 0.0f, 5.0f) ||
-        !Number(o, "shakeTime", fx.shakeTime, 0.01f, 5.0f) ||
-        !Number(o, "squash", fx.squash, -0.9f, 2.0f) ||
-        !Number(o, "squashTime", fx.squashTime, 0.01f, 5.0f)) {
-      return false;
-    }
-    auto list = o.find("emitters");
-    if (list == o.end()) return true;
-    if (!list->is_array() || list->size() > 16) {
-      return Fail("emitters", "not a list of at most 16");
-    }
-    const std::string at = where;
-    for (size_t i = 0; i < list->size(); ++i) {
-      where = at + ".emitters[" + std::to_string(i) + "]";
-      if (!Emitter((*list)[i], fx.emitters.emplace_back())) return false;
-    }
-    where = at;
-    return true;
-  }
-};
+}
 
 }  // namespace
 
-bool EffectBank::Parse(std::string_view json, std::string& error) {
-  effects_.clear();
-  Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-  Reader r{error, "effects"};
-  bool ok = true;
-  if (doc.is_discarded()) {
-    error = "not JSON";
-    ok = false;
-  } else if (!doc.is_object() || !doc.contains("effects") || !doc["effects"].is_array()) {
-    error = "expected {\"effects\": [...]}";
-    ok = false;
-  } else if (!r.Known(doc, {"effects"})) {
-    ok = false;
-  }
-  if (ok) {
-    const Json& list = doc["effects"];
-    for (size_t i = 0; ok && i < list.size(); ++i) {
-      r.where = "effects[" + std::to_string(i) + "]";
-      ok = r.Effect(list[i], effects_.emplace_back());
-      for (size_t j = 0; ok && j + 1 < effects_.size(); ++j) {
-        if (effects_[j].name == effects_.back().name) ok = r.Fail("name", "named twice");
-      }
-    }
-  }
-  if (!ok) effects_.clear();
-  return ok;
+bool EffectBank::Parse(std::string_view json, std::string& error, std::string_view sourceName) {
+  return Read(ParseContentDocument(json, sourceName), sourceName, error, effects_);
 }
 
 bool EffectBank::Load(std::string_view path, std::string& error) {
@@ -234,11 +203,7 @@ bool EffectBank::Load(std::string_view path, std::string& error) {
     return false;
   }
   const std::string file = Resources::FileOf(path);
-  std::string text;
-  if (!ReadContentFile(file, text, error, nullptr, kMaxBankBytes)) return false;
-  if (Parse(text, error)) return true;
-  error = file + ": " + error;
-  return false;
+  return Read(ReadContentDocument(file, kMaxBankBytes), file, error, effects_);
 }
 
 const EffectSettings* EffectBank::Find(std::string_view name) const {

@@ -13,9 +13,10 @@ namespace engine {
 /// "shape": a UI sprite shape's name, "at": [x, y] for screenAt).
 class EffectBank {
  public:
-  /// Reads the bank from a JSON text; false with `error` naming the effect, the emitter and
-  /// the field at fault (the bank is then empty).
-  bool Parse(std::string_view json, std::string& error);
+  /// Reads the bank from a JSON text; false with `error` naming the file (`sourceName`), the
+  /// effect, the emitter and the field at fault (the bank is then empty).
+  bool Parse(std::string_view json, std::string& error,
+             std::string_view sourceName = "Effects/Particles.json");
   /// Reads the content file of resource path `path` ("Effects/Particles").
   bool Load(std::string_view path, std::string& error);
 

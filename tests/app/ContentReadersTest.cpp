@@ -16,6 +16,7 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/fx/EffectBank.h"
 #include "game/content/GameContent.h"
 #include "game/services/ServiceSettings.h"
 
@@ -87,6 +88,18 @@ std::vector<Reader> Readers() {
        R"(field "sounds": element 0: field "layers": element 0: )", "gian", "gain",
        R"({"sounds": [{"name": "a", "layers": [{"gain": "0.5"}]}]})",
        R"(field "sounds": element 0: field "layers": element 0: field "gain": )", 1 << 20, "1 MiB"},
+      {"effect bank", "assets/Effects/Particles.json",
+       [](const fs::path&) {
+         engine::EffectBank bank;
+         std::string error;
+         return bank.Load("Effects/Particles", error) ? std::string() : error;
+       },
+       R"({"effects": [{"name": "a", "emitters": [{"count": 3}]}]})",
+       R"({"effects": [{"name": "a", "emitters": [{"cuont": 3}]}]})",
+       R"(field "effects": element 0: field "emitters": element 0: )", "cuont", "count",
+       R"({"effects": [{"name": "a", "emitters": [{"count": "3"}]}]})",
+       R"(field "effects": element 0: field "emitters": element 0: field "count": )", 1 << 20,
+       "1 MiB"},
       {"project settings", "settings/ProjectSettings.json",
        [](const fs::path& dir) {
          engine::ProjectSettings settings;
@@ -136,7 +149,7 @@ class ContentReaders : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("hb_readers_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     for (const char* sub : {"assets/Level", "assets/Material", "assets/Animator", "assets/Audio",
-                            "settings", "data", "slice"}) {
+                            "assets/Effects", "settings", "data", "slice"}) {
       fs::create_directories(dir_ / sub);
     }
     // The shipped layers and tags, for the templates.
