@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: the start, a chase, a catch, a win and a loss,
 # each from an autoplayed window run of fixed frames (so the same build takes the same
-# pictures). Usage: scripts/screens.sh [OUT_DIR] (default docs/screens). Needs a built
+# pictures), with 4x multisampling as a phone draws them, even on a software rasteriser.
+# Usage: scripts/screens.sh [OUT_DIR] (default docs/screens). Needs a built
 # build/app/hotbone, xvfb-run and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,14 +34,14 @@ PY
 }
 shot() {  # name seed frames
   XDG_DATA_HOME="$work/xdg-shot" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$exe" --autoplay --seed "$2" --size "$size" --frames "$3" --data-dir "$work/data-$1" \
+    "$exe" --msaa 4 --autoplay --seed "$2" --size "$size" --frames "$3" --data-dir "$work/data-$1" \
     --screenshot "$out/$1.png" >/dev/null 2>&1
   echo "$out/$1.png (seed $2, frame $3)"
 }
 
 # The start: before the first touch.
 XDG_DATA_HOME="$work/xdg-start" xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$exe" --size "$size" --frames 40 --data-dir "$work/data-start" --screenshot "$out/start.png" \
+  "$exe" --msaa 4 --size "$size" --frames 40 --data-dir "$work/data-start" --screenshot "$out/start.png" \
   >/dev/null 2>&1
 echo "$out/start.png"
 

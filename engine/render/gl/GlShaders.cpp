@@ -16,14 +16,16 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in float iStretch;
+layout(location = 8) in vec4 iStretch;  // stretch, outline width, outline colour (packed)
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out float vToon;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec3 local = aPosition + vec3(0.0, aEnd * iStretch, 0.0);
+  vec3 local = aPosition + vec3(0.0, aEnd * iStretch.x, 0.0);
+  vToon = iStretch.y > 0.0 ? 1.0 : 0.0;
   vec4 world = model * vec4(local, 1.0);
   // Normals through the inverse scale: R S^-1 n = M S^-2 n, with S^2 the columns' lengths.
   mat3 m = mat3(model);
@@ -39,12 +41,16 @@ const char* const GlShaders::kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in float vToon;
 uniform vec3 uLight;
 uniform vec3 uEye;
 out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal);
   float sun = max(dot(n, uLight), 0.0);
+  // Outlined solids (the figures) are toon shaded: lit or in shade, with a narrow soft step
+  // between, which reads at a few pixels where smooth shading turns to mud.
+  sun = mix(sun, 0.2 + 0.8 * smoothstep(0.28, 0.36, sun), vToon);
   float sky = 0.5 + 0.5 * n.y;
   vec3 base = vColor.rgb;
   if (vColor.a < 0.9) {
