@@ -279,20 +279,17 @@ void Override(PrefabNode& node, const ComponentType* type, const json& values,
 }
 
 // `scope`: where the references of the values written here start (see PrefabComponent).
-void ParseNode(const json& j, const std::string& parentPath, const std::string& parentRel,
-               const std::string& parentScope, PrefabNode& node, size_t& count) {
-  // Where the node sits before its name is known: the parent, or the file's root.
-  const Place parent = parentPath.empty() ? Place() : Place().Object(parentPath);
-  if (!j.is_object()) RefuseContent(parent, ExpectedProblem("an object", j));
+// `at`: where the node sits before its name is known (the file's root, or its place in its
+// parent's children).
+void ParseNode(const json& j, const Place& at, const std::string& parentPath,
+               const std::string& parentRel, const std::string& parentScope, PrefabNode& node,
+               size_t& count) {
+  ContentObject(j, at);
   static const std::vector<std::string_view> kKnown = {
       "name",     "tag",   "layer",      "active",   "persistent", "position",
       "rotation", "scale", "components", "children", "template"};
   const bool included = j.contains("template");
-  auto nameIt = j.find("name");
-  if (nameIt == j.end() || !nameIt->is_string()) {
-    RefuseContent(parent, "every object needs a \"name\" string");
-  }
-  const std::string name = nameIt->get<std::string>();
+  const std::string name = ContentString(RequiredMember(j, at, "name"), at.Field("name"));
   // The root's own name is not part of reference paths.
   const std::string relPath =
       parentPath.empty() ? "" : (parentRel.empty() ? name : parentRel + "/" + name);
@@ -337,16 +334,18 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
   node.scale = GetVec3(j, "scale", where, included ? node.scale : Vec3::One());
 
   if (auto it = j.find("components"); it != j.end()) {
-    ContentList(*it, where.Field("components"));
-    for (const auto& cj : *it) {
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-        RefuseContent(where, "every component needs a \"type\" string");
-      }
-      std::string typeName = cj["type"].get<std::string>();
+    const Place listAt = where.Field("components");
+    ContentList(*it, listAt);
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& cj = (*it)[i];
+      const Place cat = listAt.Element(i);
+      ContentObject(cj, cat);
+      const std::string typeName =
+          ContentString(RequiredMember(cj, cat, "type"), cat.Field("type"));
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
       if (!type) {
-        RefuseContent(where, "unknown component type \"" + typeName + "\"" +
-                                 DidYouMean(typeName, TypeRegistry::Global().Names()));
+        RefuseContent(cat.Field("type"), "unknown component type \"" + typeName + "\"" +
+                                             DidYouMean(typeName, TypeRegistry::Global().Names()));
       }
       if (included) {
         Override(node, type, cj, scope);
@@ -356,11 +355,12 @@ void ParseNode(const json& j, const std::string& parentPath, const std::string& 
     }
   }
   if (auto it = j.find("children"); it != j.end()) {
-    ContentList(*it, where.Field("children"));
+    const Place listAt = where.Field("children");
+    ContentList(*it, listAt);
     const size_t first = node.children.size();
     node.children.resize(first + it->size());
     for (size_t i = 0; i < it->size(); ++i) {
-      ParseNode((*it)[i], path, relPath, scope, node.children[first + i], count);
+      ParseNode((*it)[i], listAt.Element(i), path, relPath, scope, node.children[first + i], count);
     }
   }
 }
@@ -444,7 +444,7 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view text, const std::string& 
     return nullptr;
   }
   try {
-    ParseNode(parsed.value, "", "", "", prefab->root_, prefab->objectCount_);
+    ParseNode(parsed.value, Place(), "", "", "", prefab->root_, prefab->objectCount_);
     CheckNode(prefab->root_, prefab->root_, "");
   } catch (const ContentFault& e) {
     if (error) *error = ContentMessage(sourceName, ContentPlace(), e.message);

@@ -112,7 +112,8 @@ TEST_F(DesignerLimits, UnknownNamesSuggestTheNearestKnownOne) {
       {R"({"name": "L", "children": [{"name": "D", "components": [{"type": "Dog", "maxSped": 7}]}]})",
        R"(object "L/D": component Dog: field "maxSped": unknown field; did you mean "maxSpeed"?)"},
       {R"({"name": "L", "children": [{"name": "D", "components": [{"type": "navmeshagent"}]}]})",
-       R"(object "L/D": unknown component type "navmeshagent"; did you mean "NavMeshAgent"?)"},
+       R"(object "L/D": field "components": element 0: field "type": unknown component type )"
+       R"("navmeshagent"; did you mean "NavMeshAgent"?)"},
       {R"({"name": "L", "children": [{"name": "W", "layer": "Wal"}]})",
        R"(object "L/W": field "layer": unknown layer "Wal"; did you mean "Wall"?)"},
       {R"({"name": "L", "children": [{"name": "W", "tag": "wal"}]})",

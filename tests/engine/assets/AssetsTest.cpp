@@ -130,7 +130,8 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
     const char* expected;
   } cases[] = {
       {R"({"name":"R","components":[{"type":"Nope"}]})",
-       "object \"R\": unknown component type \"Nope\""},
+       "object \"R\": field \"components\": element 0: field \"type\": unknown component type "
+       "\"Nope\""},
       {R"({"name":"R","components":[{"type":"Holder","cnt":1}]})",
        "component Holder: field \"cnt\": unknown field"},
       {R"({"name":"R","components":[{"type":"Holder","count":"3"}]})",
@@ -147,7 +148,10 @@ TEST_F(AssetsTest, BadContentNamesFileObjectAndField) {
       {R"({"name":"R","tag":"nobody"})", "field \"tag\": unknown tag"},
       {R"({"name":"R","offset":[1]})", "object \"R\": field \"offset\": unknown field"},
       {R"({"name":"R","position":[1,2]})", "field \"position\": expected [x, y, z]"},
-      {R"({"name":"R","children":[{"tag":"player"}]})", "needs a \"name\""},
+      {R"({"name":"R","children":[{"tag":"player"}]})",
+       "object \"R\": field \"children\": element 0: field \"name\": missing"},
+      {R"({"name":"R","components":[{"type":"Holder"},{"typ":"Holder"}]})",
+       "object \"R\": field \"components\": element 1: field \"type\": missing"},
       {R"({"name": )", "T.json: not valid JSON"},
       {R"({"name":"R","components":[{"type":"Holder","count":1e30}]})",
        "field \"count\": number out of range for a 32-bit integer"},
