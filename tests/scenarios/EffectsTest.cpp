@@ -75,6 +75,7 @@ TEST(Effects, AMatchWithEffectsTracesAsOneWithout) {
   const Shown plain = Play(false, 2400);
   EXPECT_EQ(plain.mostParticles, 0u);
   EXPECT_GT(shown.mostParticles, 20u);
+  RecordProperty("mostParticles", static_cast<int>(shown.mostParticles));
   EXPECT_GT(shown.shakenFrames, 0) << "a catch shook the view";
   int catches = 0;
   for (const std::string& line : shown.trace)
