@@ -26,10 +26,16 @@ constexpr const char* kBone = R"(    float r = h.y * 0.42;
       d = min(d, length(p - c) - r);
     })";
 
+// A soft round puff, clear at its rim: dust and smoke of the effects.
+constexpr const char* kPuff = R"(    float r = length(p);
+    d = r - m;
+    a *= 1.0 - smoothstep(m * 0.25, m, r);)";
+
 }  // namespace
 
 void RegisterSpriteShapes() {
   engine::RegisterSpriteShape({"coin", kCoin});
   engine::RegisterSpriteShape({"finger", kFinger});
   engine::RegisterSpriteShape({"bone", kBone});
+  engine::RegisterSpriteShape({"puff", kPuff});
 }

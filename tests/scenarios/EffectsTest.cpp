@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/fx/EffectServer.h"
+#include "engine/render/DrawList.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/content/GameContent.h"
 #include "game/core/GameSound.h"
 #include "game/effects/MomentEffects.h"
 #include "game/match/GameController.h"
@@ -34,6 +36,15 @@ TEST(Effects, TheShippedBankShowsEveryMoment) {
   EXPECT_GT(bank.Find(GameSound::kCatch)->shake, 0.0f);
   EXPECT_GT(bank.Find(GameSound::kThrow)->squash, 0.0f) << "a throw stretches";
   EXPECT_LT(bank.Find(GameSound::kPick)->squash, 0.0f) << "a pick-up squashes";
+  // A shape the UI does not know draws a plain square: a misspelt one would go unseen.
+  RegisterGameContent();
+  for (const engine::EffectSettings& fx : bank.effects()) {
+    for (const engine::EmitterSettings& e : fx.emitters) {
+      if (e.shape == "square") continue;
+      EXPECT_NE(engine::ShapeOfSprite(e.shape), engine::UiShape::Rect)
+          << fx.name << ": \"" << e.shape << "\"";
+    }
+  }
   bool toGold = false;
   for (const engine::EmitterSettings& e : bank.Find(GameSound::kCoins)->emitters) {
     toGold = toGold || e.to == MomentEffects::kGoldAnchor;
