@@ -71,6 +71,19 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
   SetRotation(Quat::LookRotation(dir, up));
 }
 
+Quat Transform::LookAtRotation(const Vec3& worldTarget, const Vec3& up) const {
+  Vec3 dir = worldTarget - position();
+  if (dir.SqrLength() < 1e-12f) return rotation();
+  return RotationAfterSet(Quat::LookRotation(dir, up));
+}
+
+Quat Transform::RotationAfterSet(const Quat& q) const {
+  // The same steps as SetRotation, SetLocalRotation and rotation(), so the result is the same
+  // to the last bit.
+  const Quat local = (parent_ ? parent_->rotation().Inverse() * q : q).Normalized();
+  return parent_ ? parent_->rotation() * local : local;
+}
+
 Transform* Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -53,6 +53,12 @@ class Transform {
   /// Rotates by Euler angles about the local axes.
   void Rotate(const Vec3& eulerDeg) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDeg)); }
   void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3::Up());
+  /// The world rotation LookAt would leave, as rotation() would then read it, without turning:
+  /// the current rotation when the target is where the transform is.
+  Quat LookAtRotation(const Vec3& worldTarget, const Vec3& up = Vec3::Up()) const;
+  /// The world rotation SetRotation(q) would leave, as rotation() would then read it (the
+  /// local rotation stored is normalised, which may round it), without writing.
+  Quat RotationAfterSet(const Quat& q) const;
 
   // Hierarchy.
   Transform* parent() const { return parent_; }

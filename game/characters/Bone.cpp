@@ -76,7 +76,9 @@ void Bone::OnHitObstacle(engine::Transform* trans) {
   t->SetEulerAngles(euler);
   if (Player* old = holdPlayer.get()) old->SetFollowMark(false);
   GameController* c = gameController.get();
-  holdPlayer = c ? c->GetBoneNearestPlayer(this) : nullptr;
+  Player* nearest = c ? c->GetBoneNearestPlayer(this) : nullptr;
+  if (nearest) c->MakeQuarry(nearest);
+  holdPlayer = nearest;
   if (c) c->SetThrowMark(nullptr);
   if (Player* next = holdPlayer.get()) next->SetFollowMark(true);
   // A new target may already be touching the bone (the thrower it bounced back to, say): it

@@ -336,8 +336,12 @@ void Player::DoRotateAngle() {
     base = GetAngleByPlayerWithWall()[0];
   } else if (isFarObstacle) {
     base = GetAngleByPlayerWithObstacle()[0];
+    if (obstacle.get()) WriteBodyRotationBack();  // a heading was measured
   } else if (isFarDog) {
-    if (GameController* c = controller.get()) base = c->GetAngleByPlayerWithDog(this)[0];
+    if (GameController* c = controller.get()) {
+      base = c->GetAngleByPlayerWithDog(this)[0];
+      if (c->dog.get()) WriteBodyRotationBack();  // a heading was measured
+    }
   }
   const int r = world()->run().random().Range(1, 180);
   const float target = base - static_cast<float>(r);
@@ -354,26 +358,27 @@ void Player::DoRotateAngle() {
   });
 }
 
-std::array<float, 2> Player::GetAngleByPlayerWithWall() {
+std::array<float, 2> Player::GetAngleByPlayerWithWall() const {
   const engine::GameObject* ob = obstacle.get();
   const float a = !ob ? 0.0f : hasObstacleFace_ ? obstacleFace_ : Heading(ob->transform());
   return {a - 90.0f, a + 90.0f};
 }
 
-std::array<float, 2> Player::GetAngleByPlayerWithObstacle() {
+std::array<float, 2> Player::GetAngleByPlayerWithObstacle() const {
   const engine::GameObject* ob = obstacle.get();
   const float a = ob ? HeadingTowards(ob->transform()->position()) : 0.0f;
   return {a - 90.0f, a + 90.0f};
 }
 
 float Player::HeadingTowards(const engine::Vec3& point) const {
-  engine::Transform* t = body();
-  const engine::Quat saved = t->rotation();
+  const engine::Transform* t = body();
   // Level with the body: a heading, never a tilt, even towards a figure higher or lower.
-  t->LookAt({point.x, t->position().y, point.z});
-  const float a = Heading(t);
-  t->SetRotation(saved);
-  return a;
+  return t->LookAtRotation({point.x, t->position().y, point.z}).EulerAngles().y;
+}
+
+void Player::WriteBodyRotationBack() {
+  engine::Transform* t = body();
+  t->SetRotation(t->rotation());
 }
 
 void Player::KillBodyTweens() {

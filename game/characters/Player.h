@@ -104,8 +104,8 @@ class Player : public Unit {
   void OnHitDog();
   void CheckAIMove();
   void DoRotateAngle();
-  std::array<float, 2> GetAngleByPlayerWithWall();
-  std::array<float, 2> GetAngleByPlayerWithObstacle();
+  std::array<float, 2> GetAngleByPlayerWithWall() const;
+  std::array<float, 2> GetAngleByPlayerWithObstacle() const;
 
   // The bone.
   void OnPicked(bool isAni = false);
@@ -129,8 +129,13 @@ class Player : public Unit {
   void OnColliderDog();
   void AddForce(const engine::Vec3& contactNormal);
 
-  /// The heading (yaw, 0..360) the body would have facing `point`; the body is left as it was.
+  /// The heading (yaw, 0..360) the body would have facing `point`. Writes nothing.
   float HeadingTowards(const engine::Vec3& point) const;
+  /// Writes the body's rotation back as it reads: its local rotation is derived again from the
+  /// world one and normalised (which may round it in the last bits), and the body counts as
+  /// moved for physics and navigation. Each place that aims by a measured heading does this
+  /// right after measuring, as the game always has; recorded matches replay only with it.
+  void WriteBodyRotationBack();
 
  protected:
   void OnStateChanged(UnitState from, UnitState to) override;

@@ -159,6 +159,7 @@ void Player::RandomTarget() {
   engine::Transform* t = body();
   engine::Vec3 aim = t->eulerAngles();
   aim.y = HeadingTowards(target->body()->position());
+  WriteBodyRotationBack();
   canRotate = false;
   engine::TweenManager* tweens = Tweens(this);
   if (!tweens) return;

@@ -55,8 +55,14 @@ class GameController : public engine::Component {
   Player* OnCheckThrowPlayer(Player* p);
   Player* ToThrowPlayer(Player* p);
   Player* ToThrowDogNearestPlayer(Player* p);
-  Player* GetBoneNearestPlayer(Bone* p);
-  std::array<float, 2> GetAngleByPlayerWithDog(Player* p);
+  /// The player nearest the line of flight of a bounced bone, however far. Writes nothing: the
+  /// bone makes that player the quarry itself (MakeQuarry).
+  Player* GetBoneNearestPlayer(const Bone* p) const;
+  /// [heading to the dog - 90, heading to the dog + 90]. Writes nothing.
+  std::array<float, 2> GetAngleByPlayerWithDog(const Player* p) const;
+  /// The bone is on its way to `target` (none: to nobody): no player holds it, `target` alone
+  /// is not an obstacle to the dog, and the dog chases it.
+  void MakeQuarry(Player* target);
   void SetThrowMark(Player* p);
   void OnThrowed(Player* targetPlayer, const engine::Vec3& pos);
   void OnBonePicked(Player* pickPlayer);

@@ -50,7 +50,7 @@ Player* GameController::ToThrowDogNearestPlayer(Player* p) {
   return InFront(p, d->transform()->position(), d->transform()->forward());
 }
 
-Player* GameController::GetBoneNearestPlayer(Bone* p) {
+Player* GameController::GetBoneNearestPlayer(const Bone* p) const {
   if (!p) return nullptr;
   const engine::Vec3 b = p->transform()->position();
   // Along the level line of flight: the bone flies at its own height.
@@ -71,19 +71,20 @@ Player* GameController::GetBoneNearestPlayer(Bone* p) {
       bestDistance = s;
     }
   }
-  if (best) {
-    for (const auto& ref : playerList) {
-      Player* r = ref.get();
-      if (!r) continue;
-      r->SetBoneOwner(false, false);
-      r->SetObstacle(r != best);
-    }
-    if (Dog* d = dog.get()) d->SetNavTarget(best);
-  }
   return best;
 }
 
-std::array<float, 2> GameController::GetAngleByPlayerWithDog(Player* p) {
+void GameController::MakeQuarry(Player* target) {
+  for (const auto& ref : playerList) {
+    Player* q = ref.get();
+    if (!q) continue;
+    q->SetBoneOwner(false, false);
+    q->SetObstacle(q != target);
+  }
+  if (Dog* d = dog.get()) d->SetNavTarget(target);
+}
+
+std::array<float, 2> GameController::GetAngleByPlayerWithDog(const Player* p) const {
   const Dog* d = dog.get();
   if (!p || !d) return {-90.0f, 90.0f};
   const float a = p->HeadingTowards(d->transform()->position());
@@ -97,13 +98,7 @@ void GameController::SetThrowMark(Player* p) {
 }
 
 void GameController::OnThrowed(Player* targetPlayer, const engine::Vec3& pos) {
-  for (const auto& ref : playerList) {
-    Player* q = ref.get();
-    if (!q) continue;
-    q->SetBoneOwner(false, false);
-    q->SetObstacle(q != targetPlayer);
-  }
-  if (Dog* d = dog.get()) d->SetNavTarget(targetPlayer);
+  MakeQuarry(targetPlayer);
   if (Bone* b = bone.get()) b->OnThrow(targetPlayer, pos);
 }
 

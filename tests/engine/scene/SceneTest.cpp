@@ -177,6 +177,32 @@ TEST_F(SceneTest, ReparentKeepsWorldOrLocalPlacement) {
   EXPECT_EQ(parent->transform()->parent(), nullptr);
 }
 
+// Asking where LookAt or SetRotation would leave a transform gives, to the last bit, what the
+// write would leave, under a turned parent whose rotation rounds the stored local one, and
+// writes nothing.
+TEST_F(SceneTest, RotationQueriesMatchTheWritesBitForBitAndWriteNothing) {
+  GameObject* parent = world.CreateObject("parent");
+  parent->transform()->SetEulerAngles({3.7f, 41.3f, -12.9f});
+  GameObject* child = world.CreateObject("child", parent->transform());
+  child->transform()->SetLocalPosition({0.3f, 1.1f, -0.7f});
+  child->transform()->SetLocalEulerAngles({0, 17.1f, 0});
+  Transform* t = child->transform();
+  const Vec3 targets[] = {{5, 1, 9}, {-3, 0.2f, 0.1f}, {0.31f, 7, -0.69f}, t->position()};
+  for (const Vec3& target : targets) {
+    const uint64_t version = t->worldVersion();
+    const Quat before = t->rotation();
+    const Quat asked = t->LookAtRotation(target);
+    EXPECT_EQ(t->worldVersion(), version);
+    EXPECT_EQ(t->rotation(), before);
+    t->LookAt(target);
+    EXPECT_EQ(t->rotation(), asked);
+  }
+  const Quat q = Quat::Euler({10, 200, 30});
+  const Quat asked = t->RotationAfterSet(q);
+  t->SetRotation(q);
+  EXPECT_EQ(t->rotation(), asked);
+}
+
 TEST_F(SceneTest, DeactivationCascadesAndMessagesReachComponents) {
   GameObject* parent = world.CreateObject("parent");
   GameObject* child = world.CreateObject("child", parent->transform());

@@ -70,7 +70,16 @@ TEST(ThrowTargeting, BouncedBoneGoesToThePlayerNearestItsLineAndMakesItTheOnlyQu
   for (const auto& p : m.controller().playerList) p->SetObstacle(false);
   m.bone().transform()->SetPosition({0, 0, 0});
   m.bone().transform()->SetEulerAngles({0, 0, 0});
+  // Asking hands nothing over: all three stay quarries.
   EXPECT_EQ(m.controller().GetBoneNearestPlayer(&m.bone()), onLineFar);
+  EXPECT_EQ(m.HolderCount(), 3);
+  EXPECT_EQ(m.dog().chaseUnit.get(), nullptr);
+
+  // The bounce does: off a wall facing +z, undeflected, the bone flies on along +z.
+  engine::GameObject* wall = m.world().CreateObject("Wall");
+  m.bone().randomAngle = 0.0f;
+  m.bone().OnHitObstacle(wall->transform());
+  EXPECT_EQ(m.bone().holdPlayer.get(), onLineFar);
   EXPECT_TRUE(onLineFar->isBoneHolder);
   EXPECT_EQ(m.HolderCount(), 1);
   EXPECT_EQ(m.dog().chaseUnit.get(), onLineFar);
@@ -113,8 +122,11 @@ TEST(ThrowTargeting, DogHeadingGivesTheHalfCircleAroundIt) {
   MatchFixture m;
   Player* p = m.AddPlayer("p", {0, 0, 0}, 30);
   m.dog().transform()->SetPosition({10, 0, 0});  // due +x: heading 90
+  const uint64_t written = p->body()->worldVersion();
   auto range = m.controller().GetAngleByPlayerWithDog(p);
   EXPECT_NEAR(range[0], 0.0f, 1e-3f);
   EXPECT_NEAR(range[1], 180.0f, 1e-3f);
-  EXPECT_NEAR(p->body()->eulerAngles().y, 30.0f, 1e-3f);  // the body is left as it was
+  // Measuring writes nothing: the body is neither turned nor touched.
+  EXPECT_EQ(p->body()->worldVersion(), written);
+  EXPECT_NEAR(p->body()->eulerAngles().y, 30.0f, 1e-3f);
 }
