@@ -100,19 +100,17 @@ void Game::NextGame() {
   EventUtil::DispatchEvent(GameEvent::GAME_NEXT);
 }
 
-void Game::OnGameWin() {
-  SdkHelper::OnGameFinished(true, VornUser::ins()->goldCount, std::to_string(level));
-  UIManager::ins()->openView("UI/SettlePanel");
-  // Said before the bridge's own "game over", which tells neither the result nor the level.
-  engine::Log::Info("match over: win at level " + std::to_string(level));
-  UpgradeLevel();
-  ShadowsocksApp::instance()->requestDialog();
-}
+void Game::OnGameWin() { OnMatchOver(true); }
 
-void Game::OnGameEnd() {
-  SdkHelper::OnGameFinished(false, VornUser::ins()->goldCount, std::to_string(level));
-  UIManager::ins()->openView("UI/FailPanel");
-  engine::Log::Info("match over: loss at level " + std::to_string(level));
+void Game::OnGameEnd() { OnMatchOver(false); }
+
+void Game::OnMatchOver(bool won) {
+  SdkHelper::OnGameFinished(won, VornUser::ins()->goldCount, std::to_string(level));
+  UIManager::ins()->openView(won ? "UI/SettlePanel" : "UI/FailPanel");
+  // Said before the bridge's own "game over", which tells neither the result nor the level.
+  engine::Log::Info(std::string("match over: ") + (won ? "win" : "loss") + " at level " +
+                    std::to_string(level));
+  if (won) UpgradeLevel();  // after the line above, which names the level just played
   ShadowsocksApp::instance()->requestDialog();
 }
 

@@ -35,6 +35,9 @@ class Game : public VornSingleton<Game> {
   void NextGame();
   void OnGameWin();
   void OnGameEnd();
+  /// The end of a match, won or lost: the SDKs are told, the result panel opens, the result is
+  /// logged, a win raises the stored level, and the VPN bridge asks for its dialog.
+  void OnMatchOver(bool won);
   void UpgradeLevel();
 
   /// Resource path of a level template.

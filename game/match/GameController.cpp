@@ -205,11 +205,7 @@ void GameController::OnGameOver(EventArgs& evt) {
   if (!evt.args || evt.args->empty()) return;
   const bool* lost = (*evt.args)[0].As<bool>();
   if (!lost) return;
-  if (*lost) {
-    Game::ins()->OnGameEnd();
-  } else {
-    Game::ins()->OnGameWin();
-  }
+  Game::ins()->OnMatchOver(!*lost);
 }
 
 void GameController::OnUnitDead(Player* p) {
@@ -219,24 +215,9 @@ void GameController::OnUnitDead(Player* p) {
   if (it != playerList.end()) playerList.erase(it);
   Player* self = player.get();
   if (p == self) {
-    if (Dog* d = dog.get()) d->StopDogMove();
-    self->OnFail();
-    isEnd = true;
-    BehaviourExtensions::CancelAll(this);
-    world()->run().trace().Record("result").Bool("win", false);
-    GameSound::Play(this, GameSound::kLoss);
-    ResultTally::Of(world()->run()).Record(false, Game::ins()->level);
-    BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameEnd(); });
+    EndMatch(false);
   } else if (playerList.size() == 1) {
-    isEnd = true;
-    if (Dog* d = dog.get()) d->StopDogMove();
-    if (self) self->OnWin();
-    BehaviourExtensions::CancelAll(this);
-    world()->run().trace().Record("result").Bool("win", true);
-    // The winner's moment: its figure and the place on the screen the confetti bursts from.
-    GameSound::Play(self ? static_cast<engine::Component*>(self) : this, GameSound::kWin);
-    ResultTally::Of(world()->run()).Record(true, Game::ins()->level);
-    BehaviourExtensions::Delay(this, kResultDelay, [] { Game::ins()->OnGameWin(); });
+    EndMatch(true);
   } else {
     DelayRandomBone(p);
     EventUtil::DispatchEvent(GameEvent::GAME_DEAD);
@@ -245,6 +226,27 @@ void GameController::OnUnitDead(Player* p) {
     p->SetMark(false);
     deadList.emplace_back(p);
   }
+}
+
+void GameController::EndMatch(bool won) {
+  Player* self = player.get();
+  if (Dog* d = dog.get()) d->StopDogMove();
+  if (self) {
+    if (won) {
+      self->OnWin();
+    } else {
+      self->OnFail();
+    }
+  }
+  isEnd = true;
+  BehaviourExtensions::CancelAll(this);
+  world()->run().trace().Record("result").Bool("win", won);
+  // A win is the winner's moment: its figure and the place on the screen the confetti bursts
+  // from.
+  engine::Component* moment = won && self ? static_cast<engine::Component*>(self) : this;
+  GameSound::Play(moment, won ? GameSound::kWin : GameSound::kLoss);
+  ResultTally::Of(world()->run()).Record(won, Game::ins()->level);
+  BehaviourExtensions::Delay(this, kResultDelay, [won] { Game::ins()->OnMatchOver(won); });
 }
 
 void GameController::DelayRandomBone(Player* deadPlayer) {

@@ -48,6 +48,9 @@ class GameController : public engine::Component {
   void OnGameTouched(EventArgs& evt);
   void OnGameOver(EventArgs& evt);
   void OnUnitDead(Player* p);
+  /// The match is decided: the dog stops, the user's player wins or goes out, the result is
+  /// traced, sounded and counted, and the result panel follows after a short delay.
+  void EndMatch(bool won);
   void DelayRandomBone(Player* deadPlayer);
   void ToDestroy();
 
