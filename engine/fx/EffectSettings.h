@@ -22,7 +22,7 @@ struct EmitterSettings {
   int count = 8;  ///< [Limit: 0..256]
   ParticleSpace space = ParticleSpace::World;
   /// What a particle looks like: the name of a UI sprite shape ("circle", "ring", or one the
-  /// program registers, such as "coin"); a name the UI does not know draws a square.
+  /// program registers); a name the UI does not know draws a square.
   std::string shape = "circle";
   /// The shape's place in the server's list of shapes, set when the server takes the bank.
   uint8_t shapeSlot = 0;

@@ -197,7 +197,7 @@ void SceneDrawing::Collect(const World& world, DrawList& out) {
   for (const Canvas* canvas : canvases_) {
     if (canvas->enabled() && !HasCanvasAbove(*canvas)) CollectCanvas(*canvas, out);
   }
-  // Over them: coins flying into the counter, confetti over the win panel.
+  // Over them: particles in screen space, which fly over the panels.
   if (effects_) AddParticles(*effects_, ParticleSpace::Screen, out);
 }
 
