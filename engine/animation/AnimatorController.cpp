@@ -42,7 +42,8 @@ class AnimatorControllerParser {
                         {"rig", "defaultState", "floats", "triggers", "states", "transitions"});
     std::string rig = ContentString(RequiredMember(root, top, "rig"), top.Field("rig"));
     c_.rig_ = Rig::Find(rig);
-    if (!c_.rig_) RefuseContent(top.Field("rig"), "unknown rig \"" + rig + "\"");
+    if (!c_.rig_)
+      RefuseContent(top.Field("rig"), "unknown rig \"" + rig + "\"; expected " + Rig::KnownNames());
 
     if (const Json* floats = ContentMember(root, "floats")) {
       const Place at = top.Field("floats");
@@ -208,7 +209,8 @@ class AnimatorControllerParser {
     if (from.is_string() && from.get<std::string>() == "any") {
       t.fromAny = true;
     } else if (from.is_array()) {
-      for (size_t i = 0; i < from.size(); ++i) t.from.push_back(StateRef(from[i], fromAt.Element(i)));
+      for (size_t i = 0; i < from.size(); ++i)
+        t.from.push_back(StateRef(from[i], fromAt.Element(i)));
       if (t.from.empty()) RefuseContent(fromAt, "no states");
     } else {
       RefuseContent(fromAt, ExpectedProblem("\"any\" or a list of state names", from));
@@ -228,8 +230,7 @@ class AnimatorControllerParser {
       for (int s : t.from) {
         AnimatorState& st = c_.states_[s];
         if (st.exitTransition >= 0) {
-          RefuseContent(fromAt,
-                        "state \"" + st.name + "\" already has an exit-time transition");
+          RefuseContent(fromAt, "state \"" + st.name + "\" already has an exit-time transition");
         }
         st.exitTransition = static_cast<int>(index);
       }
