@@ -301,7 +301,7 @@ AnimatorControllerResult AnimatorController::Load(std::string_view resourcePath)
     if (auto it = gCache.find(key); it != gCache.end()) return {it->second, {}};
   }
   if (!Resources::IsResourcePath(key)) {
-    return {nullptr, "animator controller \"" + key + "\" is not a name inside the assets folder"};
+    return {nullptr, Resources::NotAResourcePath(key)};
   }
   const std::string file = Resources::FileOf(key);
   AnimatorControllerResult result = Read(ReadContentDocument(file), file);

@@ -97,6 +97,10 @@ bool Resources::IsResourcePath(std::string_view path) {
   return true;
 }
 
+std::string Resources::NotAResourcePath(std::string_view path) {
+  return "resource path \"" + std::string(path) + "\" is not a name inside the assets folder";
+}
+
 std::string Resources::FileOf(std::string_view path) {
   return Root() + "/" + std::string(path) + ".json";
 }
@@ -154,7 +158,7 @@ std::shared_ptr<Asset> ParseResource(State& s, const std::string& key, std::stri
   missing = false;
   ProjectSettings::Get();  // layers and tags must exist before templates name them
   if (!Resources::IsResourcePath(key)) {
-    error = "resource path \"" + key + "\" is not a name inside the assets folder";
+    error = Resources::NotAResourcePath(key);
     return nullptr;
   }
   std::string file = Resources::FileOf(key);

@@ -35,6 +35,8 @@ class Resources {
   /// Whether `path` names a file inside the assets folder: relative, '/'-separated, without
   /// empty, "." or ".." parts. Content may name nothing outside it.
   static bool IsResourcePath(std::string_view path);
+  /// How every reader refuses a path that IsResourcePath refuses.
+  static std::string NotAResourcePath(std::string_view path);
   /// The file a resource path names (check IsResourcePath first).
   static std::string FileOf(std::string_view path);
   /// Whether a resource file exists, without loading it.

@@ -199,7 +199,7 @@ bool EffectBank::Parse(std::string_view json, std::string& error, std::string_vi
 bool EffectBank::Load(std::string_view path, std::string& error) {
   effects_.clear();
   if (!Resources::IsResourcePath(path)) {
-    error = std::string(path) + ": not a resource path";
+    error = Resources::NotAResourcePath(path);
     return false;
   }
   const std::string file = Resources::FileOf(path);

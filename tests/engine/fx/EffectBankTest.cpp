@@ -89,7 +89,7 @@ TEST(EffectBank, LoadRefusesWhatIsNoResourcePath) {
   EffectBank bank;
   std::string error;
   EXPECT_FALSE(bank.Load("../secrets", error));
-  EXPECT_NE(error.find("not a resource path"), std::string::npos) << error;
+  EXPECT_EQ(error, "resource path \"../secrets\" is not a name inside the assets folder");
 }
 
 }  // namespace
