@@ -2,6 +2,7 @@
 // Backend side of the physics world, included by PhysicsWorld_local.h only.
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,7 @@ class DeterministicPairCache : public btHashedOverlappingPairCache {
 
  private:
   struct Key {
+    uint64_t order;        // the two unique ids, so that sorting compares no proxy memory
     btBroadphaseProxy* a;  // lower unique id
     btBroadphaseProxy* b;
   };
