@@ -1,4 +1,7 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
+#include <iterator>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld_local.h"
@@ -16,6 +19,7 @@ struct NearestRay final : btBroadphaseRayCallback {
   float best;  // nearest distance so far, or the ray's reach
   ColliderEntry* hit = nullptr;
   btVector3 normal;
+  bool tied = false;  // another candidate was exactly as near as the nearest so far
 
   NearestRay(const btVector3& f, const btVector3& d, float reach, LayerMask m)
       : from(f), dir(d), mask(m), best(reach) {
@@ -34,7 +38,11 @@ struct NearestRay final : btBroadphaseRayCallback {
     if (!RayShapeTest(e->rayShape, FromBt(t.invXform(o)), FromBt(d * t.getBasis()), best, h)) {
       return;
     }
-    if (hit && !(h.distance < best)) return;  // the first of equals stays
+    if (hit && !(h.distance < best)) {  // the first of equals stays
+      tied = tied || h.distance == best;
+      return;
+    }
+    tied = false;
     best = h.distance;
     hit = e;
     normal = toWorld * (t.getBasis() * ToBt(h.normal));
@@ -44,9 +52,8 @@ struct NearestRay final : btBroadphaseRayCallback {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
     if (!info || info->trigger) return true;
-    static const btMatrix3x3 kIdentity = btMatrix3x3::getIdentity();
     if (info->entry) {
-      Test(info->entry, object->getWorldTransform(), from, dir, kIdentity);
+      Test(info->entry, object->getWorldTransform(), from, dir, Identity());
       return true;
     }
     if (!info->body) return true;
@@ -55,14 +62,83 @@ struct NearestRay final : btBroadphaseRayCallback {
     // Into the body's frame once, then into each part's.
     const btTransform& w = object->getWorldTransform();
     btVector3 o = w.invXform(from), d = dir * w.getBasis();
-    int n = std::min(b.compound.getNumChildShapes(), static_cast<int>(b.solids.size()));
+    int n = Parts(b);
     for (int i = 0; i < n; ++i)
       Test(b.solids[i], b.compound.getChildTransform(i), o, d, w.getBasis());
     return true;
   }
+
+  // One candidate as process() tests it among its object's parts, where the broadphase walk
+  // would reach it: its object's leaf box is crossed by the ray, tested as the walk tests
+  // every node on the way (a box crossed means every box around it is too).
+  void Visit(ColliderEntry* e, int part) {
+    const btCollisionObject* object = e->object ? e->object.get() : e->body->body.get();
+    const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+    btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar enter = 1.0f;
+    if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max)) {
+      return;
+    }
+    if (e->object) {
+      Test(e, object->getWorldTransform(), from, dir, Identity());
+      return;
+    }
+    const btTransform& w = object->getWorldTransform();
+    btVector3 o = w.invXform(from), d = dir * w.getBasis();
+    Test(e, e->body->compound.getChildTransform(part), o, d, w.getBasis());
+  }
+
+  static int Parts(const PhysicsBody& b) {
+    return std::min(b.compound.getNumChildShapes(), static_cast<int>(b.solids.size()));
+  }
+  static const btMatrix3x3& Identity() {
+    static const btMatrix3x3 kIdentity = btMatrix3x3::getIdentity();
+    return kIdentity;
+  }
 };
 
+// A body's part: its place among the body's parts, or -1 where a ray would not test it.
+int PartIndex(const ColliderEntry& e) {
+  const PhysicsBody& b = *e.body;
+  int n = NearestRay::Parts(b);
+  for (int i = 0; i < n; ++i) {
+    if (b.solids[i] == &e) return i;
+  }
+  return -1;
+}
+
 }  // namespace
+
+const PhysicsWorld::Impl::RayTargets& PhysicsWorld::Impl::RayTargetsFor(LayerMask mask) {
+  uint64_t layers = owner.world_.layerVersion();
+  for (const RayTargets& r : rayTargets) {
+    if (r.valid && r.mask == mask.value && r.membership == membership && r.layers == layers) {
+      return r;
+    }
+  }
+  RayTargets& r = rayTargets[nextRayTargets];
+  nextRayTargets = (nextRayTargets + 1) % std::size(rayTargets);
+  r.mask = mask.value;
+  r.membership = membership;
+  r.layers = layers;
+  r.valid = true;
+  r.few = true;
+  r.entries.clear();
+  // What the broadphase walk would hand to the ray: solids in the world on the mask's layers.
+  for (const auto& ep : colliders) {
+    ColliderEntry* e = ep.get();
+    if (e->object ? !e->inWorld || e->proxy.trigger : !e->body || !e->body->inWorld) continue;
+    if (!e->object && PartIndex(*e) < 0) continue;
+    if (!mask.Contains(e->collider->gameObject()->layer())) continue;
+    if (r.entries.size() == kFewRayTargets) {
+      r.few = false;
+      r.entries.clear();
+      break;
+    }
+    r.entries.push_back(e);
+  }
+  return r;
+}
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            LayerMask layerMask, RaycastHit& hit) {
@@ -72,7 +148,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   Vec3 dir = direction / len;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
   NearestRay ray(from, ToBt(dir), reach, layerMask);
-  impl_->broadphase.rayTest(from, to, ray);
+  const Impl::RayTargets& targets = impl_->RayTargetsFor(layerMask);
+  bool walk = !targets.few;
+  if (!walk) {
+    // The nearest hit is the walk's whatever order it visits them in, unless two are equally
+    // near: then the walk's order decides, so walk.
+    for (ColliderEntry* e : targets.entries) ray.Visit(e, e->object ? 0 : PartIndex(*e));
+    walk = ray.tied;
+  }
+  if (walk) {
+    ray = NearestRay(from, ToBt(dir), reach, layerMask);
+    impl_->broadphase.rayTest(from, to, ray);
+  }
   if (!ray.hit) return false;
   Collider* c = ray.hit->collider;
   hit.collider = c;

@@ -35,6 +35,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   // have to grow the lists in the middle of a match.
   constexpr size_t kTouches = 512;
   touching.reserve(kTouches);
+  for (RayTargets& r : rayTargets) r.entries.reserve(kFewRayTargets);
   scratch.reserve(kTouches);
   deliveries.reserve(kTouches);
 }
@@ -72,6 +73,7 @@ PhysicsBody* PhysicsWorld::Impl::FindBodyFor(const Collider* c) const {
 
 void PhysicsWorld::Impl::AddToWorld(ColliderEntry& e) {
   if (e.inWorld || !e.object) return;
+  ++membership;
   dynamics->addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
   e.inWorld = true;
@@ -79,12 +81,14 @@ void PhysicsWorld::Impl::AddToWorld(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
   if (!e.inWorld) return;
+  ++membership;
   dynamics->removeCollisionObject(e.object.get());
   e.inWorld = false;
 }
 
 void PhysicsWorld::Impl::AddToWorld(PhysicsBody& b) {
   if (b.inWorld) return;
+  ++membership;
   dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
   b.inWorld = true;
@@ -92,6 +96,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& b) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody& b) {
   if (!b.inWorld) return;
+  ++membership;
   dynamics->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -120,6 +125,7 @@ void PhysicsWorld::Impl::ComputeLocal(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Insert(ColliderEntry& e) {
+  ++membership;
   Collider& c = *e.collider;
   e.proxy = ProxyInfo{e.body, &e, c.gameObject()->layer(), c.isTrigger, false};
   if (c.isTrigger || !e.body) {
@@ -143,6 +149,7 @@ void PhysicsWorld::Impl::Insert(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
+  ++membership;
   RemoveFromWorld(e);
   if (e.body) {
     auto& solids = e.body->solids;
@@ -164,6 +171,7 @@ void PhysicsWorld::Impl::Rehome(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::RebuildCompound(PhysicsBody& b) {
+  ++membership;
   while (b.compound.getNumChildShapes() > 0) {
     b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   }
@@ -332,6 +340,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (it == impl_->entryOf.end()) return;
   ColliderEntry* e = it->second;
   impl_->entryOf.erase(it);
+  ++impl_->membership;
   impl_->Detach(*e);
   impl_->PurgeTouches(e);
   std::erase_if(impl_->colliders, [e](const auto& p) { return p.get() == e; });
@@ -380,6 +389,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   if (it == impl_->bodyOf.end()) return;
   PhysicsBody* b = it->second;
   impl_->bodyOf.erase(it);
+  ++impl_->membership;
   rb->velocity_ = FromBt(b->body->getLinearVelocity());
   rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
   rb->body_ = nullptr;

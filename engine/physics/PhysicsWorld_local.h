@@ -157,6 +157,23 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Delivery> deliveries;
 
+  // Rays on a layer mask that few solid colliders are on test those directly instead of
+  // walking the broadphase (PhysicsRaycast.cpp). A list is good while no collider or body has
+  // joined, left or been rebuilt (`membership`) and no object's layer has changed.
+  static constexpr size_t kFewRayTargets = 16;
+  struct RayTargets {
+    uint32_t mask = 0;
+    uint64_t membership = 0;
+    uint64_t layers = 0;
+    bool valid = false;
+    bool few = false;
+    std::vector<ColliderEntry*> entries;  // capacity kFewRayTargets, so never grown
+  };
+  RayTargets rayTargets[4];
+  size_t nextRayTargets = 0;
+  uint64_t membership = 1;
+  const RayTargets& RayTargetsFor(LayerMask mask);
+
   bool Collides(int a, int b) const {
     return a >= 0 && a < 32 && b >= 0 && b < 32 && (layerMatrix[a] >> b & 1u) != 0;
   }

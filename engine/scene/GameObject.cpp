@@ -17,6 +17,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (activeInHierarchy_) world_->OnBecameActive(c);
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  ++world_->layerVersion_;
+}
+
 void GameObject::SetName(std::string name) {
   name_ = std::move(name);
   world_->TouchStructure();

@@ -97,6 +97,8 @@ class World {
   uint64_t structureVersion() const { return structureVersion_; }
   /// Called by objects and transforms when they change in such a way.
   void TouchStructure() { ++structureVersion_; }
+  /// Changes whenever an object's layer changes, for servers that sort objects by layer.
+  uint64_t layerVersion() const { return layerVersion_; }
 
   /// While a creation batch is open, added components wait for their creation hooks; closing
   /// the outermost batch runs them for the active ones in creation order. Instantiation uses
@@ -163,6 +165,7 @@ class World {
   std::vector<GameObject*> roots_;
   size_t objectCount_ = 0;
   uint64_t structureVersion_ = 0;
+  uint64_t layerVersion_ = 0;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;

@@ -125,6 +125,57 @@ TEST_F(PhysicsFixture, RaysHonourLayerMasksAndSkipTriggers) {
   Layers::Reset();
 }
 
+// A ray on a layer with few colliders tests them directly; it must see what the broadphase
+// walk would: layer changes, new and removed colliders and moves as they happen, and between
+// two equally near colliders the one the walk meets first.
+TEST_F(PhysicsFixture, RaysFollowLayerChangesNewCollidersAndTies) {
+  Layers::Define(8, "Charactor");
+  Layers::Define(9, "Wall");
+  Layers::Define(10, "Crowd");
+  const int wall = Layers::NameToLayer("Wall");
+  const uint32_t walls = Layers::GetMask({"Wall"});
+  // Far more crowd boxes than a direct test takes, off the ray's line.
+  for (int i = 0; i < 24; ++i) {
+    StaticBox("crowd", {20.0f + static_cast<float>(i), 0, 0}, {0.5f, 0.5f, 0.5f},
+              Layers::NameToLayer("Crowd"));
+  }
+  BoxCollider* far = StaticBox("far", {0, 0, 5}, {1, 1, 1}, Layers::NameToLayer("Charactor"));
+  physics.SyncTransforms();
+  RaycastHit hit;
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  far->gameObject()->SetLayer(wall);
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  EXPECT_EQ(hit.collider, far);
+  far->gameObject()->SetLayer(Layers::NameToLayer("Charactor"));
+  EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  far->gameObject()->SetLayer(wall);
+
+  BoxCollider* near = StaticBox("near", {0, 0, 3}, {1, 1, 1}, wall);
+  physics.SyncTransforms();
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  EXPECT_EQ(hit.collider, near);
+  near->transform()->SetPosition({0, 0, 8});
+  physics.SyncTransforms();
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  EXPECT_EQ(hit.collider, far);
+  world.Destroy(far->gameObject());
+  Steps(1);
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, hit));
+  EXPECT_EQ(hit.collider, near);
+
+  // Two boxes in one place: the same one whether the few walls are tested directly or the
+  // crowd's layer, which no ray tests directly, is asked for too.
+  StaticBox("twin", {0, 0, 8}, {1, 1, 1}, wall);
+  physics.SyncTransforms();
+  RaycastHit direct, walked;
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, walls, direct));
+  ASSERT_TRUE(
+      physics.Raycast({0, 0, 0}, {0, 0, 1}, 10, Layers::GetMask({"Wall", "Crowd"}), walked));
+  EXPECT_EQ(direct.collider, walked.collider);
+  EXPECT_NEAR(direct.distance, 7.5f, 1e-3f);
+  Layers::Reset();
+}
+
 // Rays meet turned shapes where they really are: a part placed off-centre on a turned body,
 // and a static box standing at 45 degrees.
 TEST_F(PhysicsFixture, RaysMeetTurnedShapes) {
