@@ -109,7 +109,8 @@ void AddWindowOptions(CLI::App& app, SimOptions& o) {
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen instead of a window");
   app.add_flag("--gles", o.gles, "Draw through OpenGL ES 3.0 (the phone's and the browser's)");
   app.add_option("--msaa", o.msaa,
-                 "Samples per pixel for smooth edges: 0 (none), 2, 4 (the default) or 8; a "
+                 "Samples per pixel for smooth edges: 0 (none), 2, 4 (the default) or 8 (fewer "
+                 "where the display refuses them); a "
                  "software rasteriser draws without unless this is given")
       ->type_name("N")
       ->check(CLI::IsMember({0, 2, 4, 8}));

@@ -72,14 +72,15 @@ bool SdlWindow::Open(const WindowSettings& s, std::string& error) {
 #else
   const bool esOnly = s.forceEs;
 #endif
-  // Each profile with multisampling first, then without it where the display refuses it.
+  // Each profile with the samples asked for first, then with half as many down to none, where
+  // the display refuses them.
   for (const Attempt& a : attempts) {
     if (esOnly && !a.es) continue;
-    if ((s.samples > 0 && TryContext(s, flags, a.profile, a.major, a.minor, s.samples, error)) ||
-        TryContext(s, flags, a.profile, a.major, a.minor, 0, error)) {
-      es_ = a.es;
-      break;
+    for (int samples = s.samples; !context_; samples /= 2) {
+      if (TryContext(s, flags, a.profile, a.major, a.minor, samples, error)) es_ = a.es;
+      if (samples == 0) break;
     }
+    if (context_) break;
   }
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));

@@ -20,8 +20,8 @@ struct WindowSettings {
   bool resizable = true;
   /// OpenGL ES 3.0 even where core 3.3 is offered: the phone's and the browser's path.
   bool forceEs = false;
-  /// Samples per pixel asked for (smooth edges); a display that refuses them gets a window
-  /// without. 0 asks for none.
+  /// Samples per pixel asked for (smooth edges); a display that refuses them gets half as many,
+  /// down to none. 0 asks for none.
   int samples = 4;
   /// Never shown (a window opened only to ask the driver something).
   bool hidden = false;
