@@ -59,10 +59,8 @@ MeshData Box() {
   return m;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int kSlices, int kHalfStacks) {
   MeshData m;
-  constexpr int kSlices = 20;
-  constexpr int kHalfStacks = 6;
   // Rings from the north pole to the south; the equator twice, once for each half.
   int rings = 0;
   for (int half = 0; half < 2; ++half) {
@@ -132,13 +130,15 @@ MeshData BuildMesh(DrawMesh mesh) {
     case DrawMesh::Box:
       return Box();
     case DrawMesh::Sphere:
-      return Sphere();
+      return Sphere(20, 6);
     case DrawMesh::Cylinder:
     case DrawMesh::kCount:
       break;
   }
   return Cylinder();
 }
+
+MeshData BuildCoarseSphere() { return Sphere(10, 3); }
 
 MeshData BuildGroundQuad() {
   MeshData m;

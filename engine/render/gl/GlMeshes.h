@@ -24,5 +24,8 @@ struct MeshData {
 /// Every triangle is wound so that (b - a) x (c - a) points out of the surface.
 MeshData BuildMesh(DrawMesh mesh);
 MeshData BuildGroundQuad();
+/// The sphere with a quarter of the triangles, for outlines: their rims are a few pixels wide,
+/// and a software rasteriser pays for every triangle.
+MeshData BuildCoarseSphere();
 
 }  // namespace engine

@@ -92,7 +92,7 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
   if (!ready_) return;
-  for (MeshBuffers* m : {&meshes_[0], &meshes_[1], &meshes_[2], &ground_}) {
+  for (MeshBuffers* m : {&meshes_[0], &meshes_[1], &meshes_[2], &coarseSphere_, &ground_}) {
     glDeleteVertexArrays(1, &m->vao);
     glDeleteBuffers(1, &m->vbo);
     glDeleteBuffers(1, &m->ibo);
@@ -129,6 +129,7 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
   glGenBuffers(1, &shadowInstances_);
   glGenBuffers(1, &uiInstances_);
   for (int i = 0; i < 3; ++i) UploadMesh(meshes_[i], BuildMesh(static_cast<DrawMesh>(i)), true);
+  UploadMesh(coarseSphere_, BuildCoarseSphere(), true);
   UploadMesh(ground_, BuildGroundQuad(), false);
   glBindVertexArray(ground_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
@@ -262,7 +263,7 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
       outlined = outlined || list.meshes[end].outline > 0.0f;
       ++end;
     }
-    DrawMeshRun(list, start, end);
+    DrawMeshRun(list, start, end, false);
     if (outlined && outlineRuns_.size() < outlineRuns_.capacity()) {
       outlineRuns_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end)});
     }
@@ -275,12 +276,14 @@ void GlRenderer::DrawMeshes(const DrawList& list) {
   glCullFace(GL_FRONT);
   glUseProgram(outlineProgram_);
   glUniformMatrix4fv(outlineViewProjection_, 1, GL_FALSE, vp.m);
-  for (const auto& run : outlineRuns_) DrawMeshRun(list, run.first, run.second);
+  for (const auto& run : outlineRuns_) DrawMeshRun(list, run.first, run.second, true);
   glCullFace(GL_BACK);
 }
 
-void GlRenderer::DrawMeshRun(const DrawList& list, size_t start, size_t end) {
-  const MeshBuffers& mesh = meshes_[static_cast<int>(list.meshes[start].mesh)];
+void GlRenderer::DrawMeshRun(const DrawList& list, size_t start, size_t end, bool outline) {
+  const DrawMesh kind = list.meshes[start].mesh;
+  const MeshBuffers& mesh =
+      outline && kind == DrawMesh::Sphere ? coarseSphere_ : meshes_[static_cast<int>(kind)];
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
   // No base instance in ES 3.0: point the instance attributes at the run instead.

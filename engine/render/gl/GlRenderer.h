@@ -51,7 +51,8 @@ class GlRenderer final : public RenderBackend {
   };
   void UploadMesh(MeshBuffers& out, const struct MeshData& data, bool withInstances);
   void DrawMeshes(const DrawList& list);
-  void DrawMeshRun(const DrawList& list, size_t start, size_t end);
+  /// One run of equal mesh and material; for its outline, spheres from the coarse mesh.
+  void DrawMeshRun(const DrawList& list, size_t start, size_t end, bool outline);
   void DrawShadows(const DrawList& list);
   void DrawUi(const DrawList& list);
   void AppendText(const struct UiText& text);
@@ -69,6 +70,7 @@ class GlRenderer final : public RenderBackend {
   int shadowViewProjection_ = -1;
   int uiScreen_ = -1, uiAtlas_ = -1;
   MeshBuffers meshes_[3];
+  MeshBuffers coarseSphere_;
   MeshBuffers ground_;
   unsigned uiVao_ = 0, uiCorners_ = 0;
   unsigned meshInstances_ = 0, shadowInstances_ = 0, uiInstances_ = 0;
