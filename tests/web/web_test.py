@@ -5,10 +5,13 @@ the page from scripts/serve-web.sh and plays it through its test hooks (app/WebP
     tests/web/web_test.py [SITE_DIR]        # default build-web/site (scripts/web.sh)
     WEB_FIGURES=FILE also writes the measured figures there as JSON.
 """
+import ctypes
 import io
 import json
 import os
 import re
+import select
+import signal
 import subprocess
 import sys
 import time
@@ -17,11 +20,23 @@ import unittest
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web/site"))
 WIDTH, HEIGHT = 540, 960
 FIGURES = {}
+
+# Every call to the driver gives up after this long instead of waiting on a hung browser.
+RemoteConnection.set_timeout(120)
+
+
+def die_with_parent():
+    """Run in a child before it starts: the kernel ends it when this script ends, however the
+    script ends (a CI timeout's SIGKILL too), so no server or driver outlives the run."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
 
 PROBE = ("return (typeof Module !== 'undefined' && Module._hotbone_probe && Module.calledRun)"
          " ? UTF8ToString(Module._hotbone_probe()) : null")
@@ -38,8 +53,10 @@ class Page:
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to sandbox as root
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        service = Service("/usr/bin/chromedriver", popen_kw={"preexec_fn": die_with_parent})
+        self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(30)
+        self.driver.set_page_load_timeout(60)
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": scale, "mobile": True})
 
@@ -203,20 +220,37 @@ class DevicePixelRatioTest(unittest.TestCase):
             page.close()
 
 
-def serve():
+def serve(seconds=20):
+    """scripts/serve-web.sh on a free port (port 0: the system picks one no one holds)."""
     server = subprocess.Popen([os.path.join(ROOT, "scripts/serve-web.sh"), "0"],
-                              env={**os.environ, "WEB_SITE": SITE}, stdout=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
+                              env={**os.environ, "WEB_SITE": SITE}, stdout=subprocess.PIPE,
+                              text=True, preexec_fn=die_with_parent)
+    line = ""
+    if select.select([server.stdout], [], [], seconds)[0]:
+        line = server.stdout.readline()
     found = re.search(r"http://localhost:(\d+)/", line)
     if not found:
         server.kill()
-        sys.exit(f"web_test: the server did not start: {line!r}")
+        server.wait()
+        sys.exit(f"web_test: the server did not say its address within {seconds} s: {line!r}")
     return server, f"http://localhost:{found.group(1)}/"
+
+
+def check_tools():
+    """The browser and its driver, or a message that says what to install."""
+    for tool, package in (("/usr/bin/chromium", "chromium"),
+                          ("/usr/bin/chromedriver", "chromium-driver")):
+        if not os.access(tool, os.X_OK):
+            sys.exit(f"web_test: no {tool}: install {package} (scripts/deps.sh web)")
 
 
 if __name__ == "__main__":
     if not os.path.isfile(os.path.join(SITE, "index.html")):
         sys.exit(f"web_test: no {SITE}/index.html: run scripts/web.sh first")
+    check_tools()
+    # A stop signal (a CI timeout, Ctrl-C) ends the run through the finally below, which stops
+    # the server; the drivers go with the test that holds them.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("web_test: stopped by a signal"))
     server, BASE = serve()
     try:
         result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
