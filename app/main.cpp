@@ -13,6 +13,10 @@
 #include "game/content/GameContent.h"
 #include "game/content/HotBoneNames.h"
 #include "game/services/ServiceSettings.h"
+#if defined(__ANDROID__)
+#include "engine/sdlio/SdlContentReader.h"
+#include "engine/sdlio/SdlLog.h"
+#endif
 
 int main(int argc, char** argv) {
   // First, so that a stop asked for at any later moment ends the run cleanly.
@@ -21,6 +25,11 @@ int main(int argc, char** argv) {
   // loads a template or opens a window.
   engine::ProgramNames::Set(HotBoneNames());
   RegisterGameContent();
+#if defined(__ANDROID__)
+  // A phone has no standard error to read and keeps the assets inside the app package.
+  engine::SdlLog::Use();
+  engine::SdlContentReader::Use();
+#endif
   CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action == CommandLine::Action::kHelp) {
     std::fputs(line.text.c_str(), stdout);

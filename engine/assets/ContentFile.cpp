@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -11,15 +12,25 @@ namespace engine {
 
 namespace {
 
-std::string SizeWords(long long bytes) {
+std::atomic<ContentReader> gReader{nullptr};
+
+}  // namespace
+
+std::string ContentSizeWords(long long bytes) {
   const long long kib = bytes / 1024;
   return kib % 1024 == 0 ? std::to_string(kib / 1024) + " MiB" : std::to_string(kib) + " KiB";
 }
 
-}  // namespace
+void SetContentReader(ContentReader reader) { gReader.store(reader, std::memory_order_release); }
 
 bool ReadContentFile(const std::string& file, std::string& text, std::string& error, bool* missing,
                      long long maxBytes) {
+  const ContentReader reader = gReader.load(std::memory_order_acquire);
+  return (reader ? reader : &ReadPosixContentFile)(file, text, error, missing, maxBytes);
+}
+
+bool ReadPosixContentFile(const std::string& file, std::string& text, std::string& error,
+                          bool* missing, long long maxBytes) {
   if (missing) *missing = false;
   // Opened without blocking, so that a FIFO in the assets folder cannot stall the load.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -37,7 +48,7 @@ bool ReadContentFile(const std::string& file, std::string& text, std::string& er
   } else if (!S_ISREG(st.st_mode)) {
     error = file + ": cannot be read: it is not a regular file";
   } else if (st.st_size > maxBytes) {
-    error = file + ": cannot be read: larger than " + SizeWords(maxBytes);
+    error = file + ": cannot be read: larger than " + ContentSizeWords(maxBytes);
   } else {
     text.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;

@@ -14,4 +14,20 @@ inline constexpr long long kMaxContentBytes = 16ll * 1024 * 1024;
 bool ReadContentFile(const std::string& file, std::string& text, std::string& error,
                      bool* missing = nullptr, long long maxBytes = kMaxContentBytes);
 
+/// How ReadContentFile gets at the bytes, with its contract. POSIX files are the default; a
+/// platform whose assets are not files (a phone's app package) installs its own reader.
+using ContentReader = bool (*)(const std::string& file, std::string& text, std::string& error,
+                               bool* missing, long long maxBytes);
+
+/// The reader for every run of the process; nullptr goes back to POSIX files. Set it before
+/// the first run starts.
+void SetContentReader(ContentReader reader);
+
+/// The POSIX reader.
+bool ReadPosixContentFile(const std::string& file, std::string& text, std::string& error,
+                          bool* missing, long long maxBytes);
+
+/// "larger than 16 MiB": the limit as the errors of every reader say it.
+std::string ContentSizeWords(long long bytes);
+
 }  // namespace engine

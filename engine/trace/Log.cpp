@@ -36,14 +36,33 @@ namespace {
 
 // Standard error is the process's: one switch for every run.
 std::atomic<bool> gQuiet{false};
+std::atomic<LogSink> gSink{nullptr};
 
-void Write(const char* level, std::string_view text, bool error = false) {
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::kWarn:
+      return "warn";
+    case LogLevel::kError:
+      return "error";
+    default:
+      return "info";
+  }
+}
+
+void Write(LogLevel level, std::string_view text) {
+  const bool error = level == LogLevel::kError;
   RunContext& run = RunContext::Current();
   LogBook& s = run.log();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (error && s.errors++ == 0) s.firstError = text;
-  if (!gQuiet.load(std::memory_order_relaxed))
-    std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
+  if (!gQuiet.load(std::memory_order_relaxed)) {
+    if (LogSink sink = gSink.load(std::memory_order_acquire)) {
+      sink(level, text);
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
+                   text.data());
+    }
+  }
   s.recent.push_back(std::string(text));
   run.trace().Record("log").Str("text", text);
 }
@@ -52,9 +71,11 @@ LogBook& State() { return RunContext::Current().log(); }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write("info", text); }
-void Log::Warn(std::string_view text) { Write("warn", text); }
-void Log::Error(std::string_view text) { Write("error", text, true); }
+void Log::Info(std::string_view text) { Write(LogLevel::kInfo, text); }
+void Log::Warn(std::string_view text) { Write(LogLevel::kWarn, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::kError, text); }
+
+void Log::SetSink(LogSink sink) { gSink.store(sink, std::memory_order_release); }
 
 long Log::errorCount() {
   LogBook& s = State();
