@@ -3,14 +3,15 @@
 # packages that scripts/lib-sources.sh unpacks, and Recast/Detour from third_party/). Every
 # library is reached through one target, hb::<name>, whichever way it was found:
 #   hb::bullet hb::recast hb::sqlite hb::sdl2 hb::sdl2_ttf hb::gl hb::json hb::cli11 hb::stb
-set(HB_SOURCE_LIBS bullet recast sqlite sdl2)
+#   hb::libm (glibc's float functions, for the same trace as the desktop's)
+set(HB_SOURCE_LIBS bullet recast sqlite sdl2 libm)
 if(EMSCRIPTEN OR ANDROID)
   set(hb_from_source_default all)
 else()
   set(hb_from_source_default "")
 endif()
 set(HOTBONE_FROM_SOURCE "${hb_from_source_default}" CACHE STRING
-    "C libraries built from source instead of the system's: a list of bullet, recast, sqlite, sdl2 (with SDL2_ttf and FreeType), or all")
+    "C libraries built from source instead of the system's: a list of bullet, recast, sqlite, sdl2 (with SDL2_ttf and FreeType), libm (glibc's float functions), or all")
 set(HOTBONE_LIBS_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build-web/src" CACHE PATH
     "Folder of the unpacked library sources (scripts/lib-sources.sh)")
 set(hb_from_source ${HOTBONE_FROM_SOURCE})

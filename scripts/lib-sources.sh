@@ -2,7 +2,8 @@
 # Fetches the C libraries' sources as the Debian source packages of the versions the desktop
 # build links (bookworm), with Debian's patches applied, and unpacks them into DIR (default
 # build-web/src): bullet, sqlite3 (with its one-file amalgamation made), libsdl2, libsdl2-ttf,
-# freetype. Recast/Detour is kept in third_party/ instead: its bookworm source is not on the
+# freetype, and glibc (of which the build compiles only its float maths functions; the
+# version of the machine's own C library where it is Debian's). Recast/Detour is kept in third_party/ instead: its bookworm source is not on the
 # archive's mirror. apt-get runs on a private list of source indexes in DIR/apt, so the
 # machine's apt setup is neither needed nor changed, and apt checks every file against the
 # archive's signed index. Needs dpkg-dev, and tcl with a C compiler for the amalgamation.
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-web/src}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-packages=(bullet sqlite3 libsdl2 libsdl2-ttf freetype)
+packages=(bullet sqlite3 libsdl2 libsdl2-ttf freetype glibc)
 
 apt="$dir/apt"
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/preferences.d"
@@ -28,10 +29,17 @@ opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt
 
 have() { compgen -G "$dir/$1-[0-9]*/" >/dev/null; }
 need=()
-for p in "${packages[@]}"; do have "$p" || need+=("$p"); done
+for p in "${packages[@]}"; do
+  have "$p" && continue
+  version=
+  if [ "$p" = glibc ]; then version=$(dpkg-query -W -f='${source:Version}' libc6 2>/dev/null || true); fi
+  need+=("$p${version:+=$version}")
+done
 if [ ${#need[@]} -gt 0 ]; then
   [ -n "$(ls -A "$apt/lists" 2>/dev/null | grep -v partial)" ] || apt-get "${opts[@]}" update
-  (cd "$dir" && apt-get "${opts[@]}" source "${need[@]}")
+  # A version no longer on the mirror falls back to the one it has.
+  (cd "$dir" && apt-get "${opts[@]}" source "${need[@]}") ||
+    (cd "$dir" && apt-get "${opts[@]}" source "${need[@]%%=*}")
 fi
 for p in "${packages[@]}"; do
   have "$p" || { echo "lib-sources: $p was not unpacked into $dir" >&2; exit 1; }
