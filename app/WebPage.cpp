@@ -14,6 +14,7 @@
 #include "game/characters/Player.h"
 #include "game/core/VornUser.h"
 #include "game/match/GameController.h"
+#include "game/services/ShadowsocksApp.h"
 
 namespace {
 
@@ -60,6 +61,11 @@ EMSCRIPTEN_KEEPALIVE const char* hotbone_probe() {
   }
   gProbe += "}";
   return gProbe.c_str();
+}
+
+/// Shows a toast as the game's services do (UTF-8 text), for the test of the page's fonts.
+EMSCRIPTEN_KEEPALIVE void hotbone_show_toast(const char* text) {
+  if (gLoop && text) ShadowsocksApp::showToast(text);
 }
 
 /// Stores a level as a won match does, through the same store and save.

@@ -11,11 +11,11 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # `scripts/deps.sh web` adds what scripts/web.sh and the browser tests need: emscripten, the
-# tools that unpack Debian source packages and make SQLite's amalgamation, and Chromium with
-# its WebDriver.
+# tools that unpack Debian source packages and make SQLite's amalgamation, fontTools (the CJK
+# font's subset), and Chromium with its WebDriver.
 if [ "${1:-}" = web ]; then
   packages+=(emscripten dpkg-dev tcl gcc make chromium chromium-driver python3-selenium
-    python3-pil)
+    python3-pil python3-fonttools)
 fi
 missing=()
 for p in "${packages[@]}"; do

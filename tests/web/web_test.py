@@ -26,6 +26,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web/site"))
 WIDTH, HEIGHT = 540, 960
 FIGURES = {}
+# How long a page may take to load and run its first frames, and the game to answer a step. A
+# busy two-core machine draws a few frames a second through SwiftShader; the limits only keep a
+# broken page from hanging the run.
+LOAD_S = 30
+STEP_S = 15
 
 # Every call to the driver gives up after this long instead of waiting on a hung browser.
 RemoteConnection.set_timeout(120)
@@ -124,7 +129,7 @@ class BrowserTest(unittest.TestCase):
         ms = self.page.first_frame_ms()
         FIGURES["first_frame_ms"] = round(ms)
         self.assertLess(ms, 5000, "first frame")
-        self.page.wait(lambda p: p["frames"] >= 10, 5)
+        self.page.wait(lambda p: p["frames"] >= 10, STEP_S)
         image = self.page.pixels()
         colours = image.getcolors(maxcolors=1 << 16)
         # A cleared or black canvas has one or two colours; the arena, the players and the HUD's
@@ -143,7 +148,7 @@ class BrowserTest(unittest.TestCase):
             with self.subTest(device=device):
                 page = self.page
                 page.open()
-                before = page.wait(lambda p: p["frames"] >= 30 and "self" in p, 10)
+                before = page.wait(lambda p: p["frames"] >= 10 and "self" in p, LOAD_S)
                 self.assertFalse(before["started"])
                 x, y = WIDTH // 2, HEIGHT // 2
                 send = page.touch if device == "touch" else page.mouse
@@ -154,7 +159,7 @@ class BrowserTest(unittest.TestCase):
                     time.sleep(0.05)
                     send(move, x, y + 12 * step)
                 after = page.wait(lambda p: p["started"] and moved(p["self"], before["self"]) > 1.0,
-                                  10)
+                                  STEP_S)
                 send(end, x, y + 120)
                 self.assertTrue(after["started"], after)
 
@@ -169,7 +174,7 @@ class BrowserTest(unittest.TestCase):
     def test_stored_level_survives_a_reload(self):
         page = self.page
         page.open()
-        first = page.wait(lambda p: p["frames"] >= 5, 10)
+        first = page.wait(lambda p: p["frames"] >= 5, LOAD_S)
         self.assertEqual(first["level"], 1, "a fresh profile starts at level 1")
         page.driver.execute_script("Module._hotbone_store_level(7)")
         page.driver.execute_async_script("""
@@ -177,26 +182,58 @@ class BrowserTest(unittest.TestCase):
             const look = () => Module.hotboneSavesDurable() ? done(true) : setTimeout(look, 10);
             look();""")
         page.driver.refresh()
-        again = page.wait(lambda p: p["frames"] >= 5, 10)
+        again = page.wait(lambda p: p["frames"] >= 5, LOAD_S)
         self.assertEqual(again["level"], 7, again)
 
     def test_hidden_tab_pauses_and_showing_it_resumes(self):
         page = self.page
         page.open()
-        page.wait(lambda p: p["frames"] >= 5, 10)
+        page.wait(lambda p: p["frames"] >= 5, LOAD_S)
         flip = """
             Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
             Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});
             document.dispatchEvent(new Event('visibilitychange'));"""
         page.driver.execute_script(flip % ("true", "hidden"))
-        page.wait(lambda p: p["paused"], 5)
+        page.wait(lambda p: p["paused"], STEP_S)
         page.driver.execute_script(flip % ("false", "visible"))
-        page.wait(lambda p: not p["paused"], 5)
+        page.wait(lambda p: not p["paused"], STEP_S)
+
+    def test_chinese_toast_draws_its_characters(self):
+        # The page packs the CJK fallback cut down to the game's own characters. Drawn, two
+        # texts of the same characters in another order differ; drawn as the replacement mark
+        # (no font has them), they would look the same.
+        page = self.page
+        page.open()
+        page.wait(lambda p: p["frames"] >= 5, LOAD_S)
+        game_text = "\u91cd\u65b0\u52a0\u8f7d\u5e7f\u544a"  # the advert reload's toast
+        shots = []
+        for text in (game_text, game_text[3:] + game_text[:3]):
+            page.driver.execute_script(
+                "Module.ccall('hotbone_show_toast', null, ['string'], [arguments[0]])", text)
+            frames = page.probe()["frames"]
+            page.wait(lambda p: p["frames"] >= frames + 3, STEP_S)
+            shots.append(self.toast_ink(page.pixels()))
+        if os.environ.get("WEB_SHOTS"):
+            page.pixels().save(os.path.join(os.environ["WEB_SHOTS"], "toast.png"))
+        self.assertGreater(len(shots[0]), 200, "the toast shows white text")
+        self.assertGreater(len(shots[0] ^ shots[1]), 200,
+                           "the two orders look alike: the characters draw as the replacement")
+
+    @staticmethod
+    def toast_ink(image):
+        """The white text's pixels inside the toast's pill (centred 190/720 of the width from
+        the bottom, 600 x 68 of the same units)."""
+        unit = WIDTH / 720
+        cx, cy = WIDTH / 2, HEIGHT - 190 * unit
+        box = (int(cx - 290 * unit), int(cy - 30 * unit), int(cx + 290 * unit), int(cy + 30 * unit))
+        crop = image.crop(box)
+        w, h = crop.size
+        return {(x, y) for y in range(h) for x in range(w) if min(crop.getpixel((x, y))) > 200}
 
     def test_frame_time_at_540_by_960(self):
         page = self.page
         page.open()
-        page.wait(lambda p: p["frames"] >= 30, 10)
+        page.wait(lambda p: p["frames"] >= 10, LOAD_S)
         t0, p0 = time.monotonic(), page.probe()
         time.sleep(5)
         t1, p1 = time.monotonic(), page.probe()
@@ -211,7 +248,7 @@ class DevicePixelRatioTest(unittest.TestCase):
         page = Page(scale=2)
         try:
             page.open()
-            page.wait(lambda p: p["frames"] >= 5, 10)
+            page.wait(lambda p: p["frames"] >= 5, LOAD_S)
             w, h, cw, ch = page.driver.execute_script(
                 "const c = document.getElementById('canvas');"
                 "return [c.width, c.height, c.clientWidth, c.clientHeight];")
