@@ -1,3 +1,3 @@
 /* Raising the underflow flag changes no result. */
 #pragma once
-#define math_check_force_underflow(x) ((void) 0)
+#define math_check_force_underflow(x) ((void)0)
