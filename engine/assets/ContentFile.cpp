@@ -21,6 +21,10 @@ std::string ContentSizeWords(long long bytes) {
   return kib % 1024 == 0 ? std::to_string(kib / 1024) + " MiB" : std::to_string(kib) + " KiB";
 }
 
+const char* NotAFileWords(bool directory) {
+  return directory ? "it is a directory" : "it is not a regular file";
+}
+
 void SetContentReader(ContentReader reader) { gReader.store(reader, std::memory_order_release); }
 
 bool ReadContentFile(const std::string& file, std::string& text, std::string& error, bool* missing,
@@ -43,10 +47,8 @@ bool ReadPosixContentFile(const std::string& file, std::string& text, std::strin
   bool ok = false;
   if (::fstat(fd, &st) != 0) {
     error = file + ": cannot be read: " + std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    error = file + ": cannot be read: it is a directory";
   } else if (!S_ISREG(st.st_mode)) {
-    error = file + ": cannot be read: it is not a regular file";
+    error = file + ": cannot be read: " + NotAFileWords(S_ISDIR(st.st_mode));
   } else if (st.st_size > maxBytes) {
     error = file + ": cannot be read: larger than " + ContentSizeWords(maxBytes);
   } else {

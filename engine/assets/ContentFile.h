@@ -29,5 +29,7 @@ bool ReadPosixContentFile(const std::string& file, std::string& text, std::strin
 
 /// "larger than 16 MiB": the limit as the errors of every reader say it.
 std::string ContentSizeWords(long long bytes);
+/// Why a name that is there is not read: "it is a directory", "it is not a regular file".
+const char* NotAFileWords(bool directory);
 
 }  // namespace engine

@@ -23,7 +23,7 @@ bool SdlContentReader::Read(const std::string& file, std::string& text, std::str
   const bool onDisk = ::stat(file.c_str(), &st) == 0;
   const int statErrno = errno;
   if (onDisk && !S_ISREG(st.st_mode)) {
-    error = cannot + "not a regular file";
+    error = cannot + NotAFileWords(S_ISDIR(st.st_mode));
     return false;
   }
   errno = 0;
@@ -38,7 +38,7 @@ bool SdlContentReader::Read(const std::string& file, std::string& text, std::str
   bool ok = false;
   const Sint64 size = SDL_RWsize(rw);
   if (size < 0) {
-    error = cannot + "not a regular file";
+    error = cannot + NotAFileWords(false);
   } else if (size > maxBytes) {
     error = cannot + "larger than " + ContentSizeWords(maxBytes);
   } else {

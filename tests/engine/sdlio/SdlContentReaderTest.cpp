@@ -67,8 +67,8 @@ TEST(SdlContentReader, RefusesWhatThePosixReaderRefusesWithTheSameWords) {
       {"Empty.json", kMaxContentBytes, true, ""},
       {"Big.json", 1024, false, "larger than 1 KiB"},
       {"Big.json", 2048, true, ""},
-      {"Pipe.json", kMaxContentBytes, false, "not a regular file"},  // and no wait for a writer
-      {"Folder.json", kMaxContentBytes, false, "not a regular file"},
+      {"Pipe.json", kMaxContentBytes, false, "it is not a regular file"},  // and no wait
+      {"Folder.json", kMaxContentBytes, false, "it is a directory"},
       {"Missing/Deeper.json", kMaxContentBytes, false, "No such file or directory"},
   };
   for (const Case& c : cases) {
