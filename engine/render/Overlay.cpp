@@ -34,10 +34,14 @@ OverlayLayout OverlayLayout::Of(const Overlay& overlay, int width, int height) {
   OverlayLayout l;
   const float w = static_cast<float>(std::max(width, 1));
   const float h = static_cast<float>(std::max(height, 1));
-  l.unit = w / 720.0f;
-  l.center = {w * 0.5f, h * 0.5f};
+  // Sized by the shorter side, so a landscape screen gets the card a portrait one does.
+  l.unit = std::min(w, h) / 720.0f;
   const bool withButtons = overlay.buttonCount > 0;
   l.cardHalf = {300 * l.unit, (withButtons ? 190 : 120) * l.unit};
+  // A card that asks something is the one thing to look at, in the middle. A notice (the
+  // pause) sits high, under the top bar, off the middle where the user's player is.
+  l.center = {w * 0.5f, h * 0.5f};
+  if (!withButtons) l.center.y = std::max(h * 0.5f, h - (110 * l.unit + l.cardHalf.y));
   const float top = withButtons ? 80 : 30;
   l.titleAt = {l.center.x, l.center.y + top * l.unit};
   l.lineAt = {l.center.x, l.center.y + (top - 90) * l.unit};

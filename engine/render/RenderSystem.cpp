@@ -34,7 +34,7 @@ void RenderSystem::AddOverlay(const Overlay& overlay) {
   const float h = static_cast<float>(list_.height);
   const OverlayLayout l = OverlayLayout::Of(overlay, list_.width, list_.height);
   UiQuad dim;
-  dim.center = l.center;
+  dim.center = {w * 0.5f, h * 0.5f};
   dim.halfX = {w * 0.5f, 0};
   dim.halfY = {0, h * 0.5f};
   dim.color = overlay.opaque ? Color{0.1f, 0.1f, 0.14f, 1.0f} : Color{0.05f, 0.05f, 0.1f, 0.6f};

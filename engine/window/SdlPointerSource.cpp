@@ -10,6 +10,24 @@ void SdlPointerSource::Poll(int64_t, std::vector<PointerEvent>& out) {
 }
 
 void SdlPointerSource::Push(PointerPhase phase, Vec2 at) {
+  if (held_ && (heldDrag_ || heldDragLetGo_)) {
+    // The game's own press, under the hold: where it is, and whether it has been let go.
+    if (phase == PointerPhase::Down && heldDragLetGo_) {
+      heldPress_ = true;
+    } else if (phase == PointerPhase::Up && heldPress_) {
+      heldPress_ = false;
+      heldTap_ = true;
+      heldTapAt_ = at;
+    } else if (phase != PointerPhase::Down && heldDrag_) {
+      heldDragMoved_ = heldDragMoved_ || !(at == last_);
+      last_ = at;
+      if (phase == PointerPhase::Up) {
+        heldDrag_ = false;
+        heldDragLetGo_ = true;
+      }
+    }
+    return;
+  }
   if (held_) {
     if (phase == PointerPhase::Down) {
       heldPress_ = true;
@@ -36,11 +54,25 @@ void SdlPointerSource::Push(PointerPhase phase, Vec2 at) {
 }
 
 void SdlPointerSource::SetHeld(bool held) {
-  if (held && pressed_) {
-    pending_.push_back({PointerPhase::Up, last_});
-    pressed_ = false;
+  if (held == held_) {
+    if (!held) heldTap_ = heldPress_ = false;
+    return;
   }
-  if (!held) heldTap_ = heldPress_ = false;
+  if (held && pressed_) {
+    // A drag held into a pause is not a release: letting go would stop or throw.
+    heldDrag_ = true;
+    heldDragMoved_ = heldDragLetGo_ = false;
+  }
+  if (!held) {
+    if (heldDragLetGo_) {
+      pending_.push_back({PointerPhase::Up, last_});
+      pressed_ = false;
+    } else if (heldDrag_ && heldDragMoved_) {
+      pending_.push_back({PointerPhase::Move, last_});
+    }
+    heldDrag_ = heldDragMoved_ = heldDragLetGo_ = false;
+    heldTap_ = heldPress_ = false;
+  }
   held_ = held;
 }
 

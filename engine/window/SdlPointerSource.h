@@ -17,7 +17,9 @@ class SdlPointerSource final : public PointerSource {
 
   /// Feeds from the window. [Units: pixels, origin bottom-left]
   void Push(PointerPhase phase, Vec2 at);
-  /// While held, events are dropped (the game is paused), and a press in progress is let go.
+  /// While held (the game is paused, or something covers it), events are kept from the game.
+  /// A press in progress stays down for the game: at the end of the hold it goes on from where
+  /// the pointer is then, or is let go there if it was released meanwhile.
   void SetHeld(bool held);
   bool pressed() const { return pressed_; }
   /// A tap (a press and its release) that came while held, for what is drawn over the game to take:
@@ -29,6 +31,9 @@ class SdlPointerSource final : public PointerSource {
   bool pressed_ = false;
   bool held_ = false;
   bool heldPress_ = false;  // a press that began while held: only its release is a tap
+  bool heldDrag_ = false;   // the game's press, kept down through the hold
+  bool heldDragMoved_ = false;
+  bool heldDragLetGo_ = false;
   bool heldTap_ = false;
   Vec2 heldTapAt_;
   Vec2 last_;

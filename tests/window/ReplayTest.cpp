@@ -8,7 +8,10 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/app/RunHotbone.h"
 #include "tests/window/XvfbDisplay.h"
@@ -84,6 +87,55 @@ TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
   for (const char* op : {"down", "move", "up", "pause", "resume"}) {
     EXPECT_NE(rec.find(std::string("\"op\":\"") + op + "\""), std::string::npos) << op << rec;
   }
+  ExpectReplayMatches();
+}
+
+// A drag held down through Escape's pause is not let go: the recording has no release in the
+// pause, the user's player still runs after it, and the replay writes the window's trace.
+TEST_F(ReplayTest, ADragHeldThroughAPauseGoesOnAfterIt) {
+  if (RunShell("command -v xdotool").empty()) {
+    GTEST_SKIP() << "xdotool is not installed";
+  }
+  const std::string script =
+      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 900 --record " +
+      dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
+      " & pid=$!; w=$(timeout 20 xdotool search --sync --name 'Hot Bone' | head -1); "
+      "xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window $w 200 "
+      "560 sleep 0.3 key Escape sleep 0.4 mousemove --window $w 210 540 sleep 0.3 key Escape "
+      "sleep 0.5 mousemove --window $w 300 520 sleep 0.3 mouseup 1; wait $pid; echo exit=$?";
+  const std::string output = RunShell(script);
+  ASSERT_NE(output.find("exit=0"), std::string::npos) << output;
+  const nlohmann::json rec = nlohmann::json::parse(Slurp(dir_ / "rec.json"));
+  int64_t pausedAt = -1, resumedAt = -1;
+  std::vector<std::pair<int64_t, std::string>> ops;
+  for (const auto& e : rec["events"]) {
+    const std::string op = e["op"];
+    const int64_t frame = e["frame"];
+    if (op == "pause") pausedAt = frame;
+    if (op == "resume") resumedAt = frame;
+    ops.emplace_back(frame, op);
+  }
+  ASSERT_GT(pausedAt, 0) << rec.dump();
+  ASSERT_GT(resumedAt, pausedAt) << rec.dump();
+  int downs = 0, upsInPause = 0, upsAfter = 0;
+  for (const auto& [frame, op] : ops) {
+    downs += op == "down";
+    upsInPause += op == "up" && frame >= pausedAt && frame <= resumedAt;
+    upsAfter += op == "up" && frame > resumedAt;
+  }
+  EXPECT_EQ(downs, 1) << rec.dump();
+  EXPECT_EQ(upsInPause, 0) << "the pause let the drag go: " << rec.dump();
+  EXPECT_EQ(upsAfter, 1) << rec.dump();
+  // The user's player ran into the pause and is still running after it.
+  std::string state;
+  std::istringstream lines(Slurp(dir_ / "window.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json r = nlohmann::json::parse(line);
+    if (r["kind"] != "state" || r.value("player", "") != "Player") continue;
+    if (r["frame"].get<int64_t>() > resumedAt + 10) break;
+    state = r["to"];
+  }
+  EXPECT_EQ(state, "Run");
   ExpectReplayMatches();
 }
 
