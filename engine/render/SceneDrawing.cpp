@@ -249,8 +249,9 @@ void SceneDrawing::CollectCanvas(const Canvas& canvas, DrawList& out) {
       Color outline = item.text->outline;
       color.a *= fade;
       outline.a *= fade;
-      out.AddText({item.text->text, center, static_cast<float>(item.text->fontSize) * scale, color,
-                   outline});
+      // A label grows and shrinks with its element (a pulse, a layout fitted to the screen).
+      const float size = static_cast<float>(item.text->fontSize) * scale * rt->canvasScale();
+      out.AddText({item.text->text, center, size, color, outline});
     }
   }
 }

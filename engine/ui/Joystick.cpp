@@ -28,6 +28,15 @@ float Joystick::RingRadius() const {
   return radius > 0.0f ? radius : 1.0f;
 }
 
+float Joystick::CanvasRingRadius() const {
+  // The ring is drawn in its parent's plane, which may be scaled (a layout fitted to a
+  // landscape screen): a full deflection is a drag to the ring's drawn edge.
+  const RectTransform* at = background.get();
+  if (!at || !at->laidOut()) at = gameObject()->GetComponent<RectTransform>();
+  const float scale = at && at->laidOut() ? at->canvasScale() : 1.0f;
+  return RingRadius() * (scale > 0.0f ? scale : 1.0f);
+}
+
 void Joystick::OnPointerDown(Vec2 screenPx) {
   Canvas* canvas = FindCanvas();
   Vec2 p = canvas ? canvas->ScreenToCanvas(screenPx) : screenPx;
@@ -52,7 +61,7 @@ void Joystick::OnDrag(Vec2 screenPx) {
   if (!pressed_) return;
   Canvas* canvas = FindCanvas();
   Vec2 p = canvas ? canvas->ScreenToCanvas(screenPx) : screenPx;
-  const float r = RingRadius();
+  const float r = CanvasRingRadius();
   Vec2 v = (p - origin_) / r;
   float mag = v.Length();
   if (joystickType == JoystickType::Dynamic && mag > moveThreshold) {

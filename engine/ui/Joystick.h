@@ -53,6 +53,8 @@ class Joystick : public Component {
  private:
   Canvas* FindCanvas() const;
   float RingRadius() const;
+  /// The same in canvas units.
+  float CanvasRingRadius() const;
   /// Puts the ring's centre at a canvas point.
   void PlaceRing(Vec2 canvasPoint);
   void PlaceHandle();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstddef>
 
 #include "engine/math/Vec2.h"
@@ -68,6 +69,9 @@ class RectTransform final : public Component {
   bool ContainsCanvasPoint(Vec2 canvasPoint) const;
   /// A point of the element's local plane in canvas units.
   Vec2 LocalToCanvas(Vec2 local) const { return canvasFromLocal_.Apply(local); }
+  /// Canvas units per local unit (1 unless the element or a parent is scaled; the mean of the
+  /// two axes' scales when they differ).
+  float canvasScale() const { return std::sqrt(std::fabs(canvasFromLocal_.Determinant())); }
   /// Canvas units to the element's local plane; false when the element is squashed flat.
   bool CanvasToLocal(Vec2 canvasPoint, Vec2& local) const;
   /// The canvas that laid the element out last, or none.

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("sizeDelta", &RectTransform::sizeDelta);
   r.Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha, FieldLimit::Between(0, 1));
+  r.Register<ScreenFit>("ScreenFit")
+      .Field("minHeight", &ScreenFit::minHeight, FieldLimit::Above(0, 1e5));
   r.Register<Image>("Image")
       .Field("color", &Image::color)
       .Field("sprite", &Image::sprite)

@@ -37,6 +37,7 @@ void MarkerSpread::Collect(engine::Image* marker) {
   p.face = TransformExtensions::GetChildByName(pin->transform(), "Face");
   p.turn = root->localEulerAngles().z;
   p.wanted = at->anchoredPosition.y;
+  p.root = root;
   pins_.push_back(p);
 }
 
@@ -44,6 +45,13 @@ void MarkerSpread::LateUpdate() {
   GameUI* hud = hud_.get();
   auto* panel = gameObject()->GetComponent<engine::RectTransform>();
   if (!hud || !panel) return;
+  const float half = panel->rect().height * 0.5f;
+  if (half <= 0.0f) return;  // not laid out yet
+  const float fit = fullHeight > 0.0f ? std::clamp(2.0f * half / fullHeight, 0.01f, 1.0f) : 1.0f;
+  const engine::Vec3 scale{fit, fit, 1.0f};
+  if (engine::Image* title = hud->titleImage.get()) {
+    if (!(title->transform()->localScale() == scale)) title->transform()->SetLocalScale(scale);
+  }
   pins_.clear();
   for (const auto& ref : hud->arrwoList) Collect(ref.get());
   Collect(hud->arrowDogImage.get());
@@ -56,9 +64,8 @@ void MarkerSpread::LateUpdate() {
     if (aLeft != bLeft) return aLeft;
     return a.wanted < b.wanted;
   });
-  const float half = panel->rect().height * 0.5f;
-  const float low = -half + bottomMargin;
-  const float high = std::max(low, half - topMargin);
+  const float low = -half + bottomMargin * fit;
+  const float high = std::max(low, half - topMargin * fit);
   int first = 0;
   const int n = static_cast<int>(pins_.size());
   for (int i = 1; i <= n; ++i) {
@@ -66,18 +73,20 @@ void MarkerSpread::LateUpdate() {
                      (std::sin(pins_[first].turn * kDegrees) > 0.0f)) {
       continue;
     }
-    Spread(first, i - first, low, high);
+    Spread(first, i - first, low, high, spacing * fit);
     first = i;
   }
   for (const Pin& p : pins_) {
-    // The pin moves along the edge: in the marker's turned frame that is its local x.
-    const float along = (p.placed - p.wanted) * std::sin(p.turn * kDegrees);
+    // The pin moves along the edge: in the marker's turned frame that is its local x, in the
+    // marker's own units, which its scale shrinks.
+    if (!(p.root->localScale() == scale)) p.root->SetLocalScale(scale);
+    const float along = (p.placed - p.wanted) * std::sin(p.turn * kDegrees) / fit;
     p.pin->anchoredPosition.x = along;
     if (p.face) p.face->SetLocalEulerAngles({0.0f, 0.0f, -p.turn});
   }
 }
 
-void MarkerSpread::Spread(int first, int count, float low, float high) {
+void MarkerSpread::Spread(int first, int count, float low, float high, float step) {
   // Each pin as close to its figure's height as the others allow: overlapping pins form a run
   // spaced evenly around the mean of what its members ask for, and runs that then overlap
   // merge, bottom up. A run stays between low and high.
@@ -85,15 +94,15 @@ void MarkerSpread::Spread(int first, int count, float low, float high) {
   for (int i = first; i < first + count; ++i) {
     Run r{i, 1, pins_[i].wanted, 0.0f};
     for (;;) {
-      const float top = r.count > 1 ? high - spacing * static_cast<float>(r.count - 1) : high;
+      const float top = r.count > 1 ? high - step * static_cast<float>(r.count - 1) : high;
       r.start = std::clamp(r.sum / static_cast<float>(r.count), low, std::max(low, top));
       if (runs_.empty()) break;
       const Run& below = runs_.back();
-      if (below.start + spacing * static_cast<float>(below.count) <= r.start) break;
-      Run merged{below.first, below.count + r.count,
-                 below.sum + r.sum -
-                     spacing * static_cast<float>(below.count) * static_cast<float>(r.count),
-                 0.0f};
+      if (below.start + step * static_cast<float>(below.count) <= r.start) break;
+      Run merged{
+          below.first, below.count + r.count,
+          below.sum + r.sum - step * static_cast<float>(below.count) * static_cast<float>(r.count),
+          0.0f};
       runs_.pop_back();
       r = merged;
     }
@@ -101,7 +110,7 @@ void MarkerSpread::Spread(int first, int count, float low, float high) {
   }
   for (const Run& r : runs_) {
     for (int k = 0; k < r.count; ++k) {
-      pins_[r.first + k].placed = r.start + spacing * static_cast<float>(k);
+      pins_[r.first + k].placed = r.start + step * static_cast<float>(k);
     }
   }
 }

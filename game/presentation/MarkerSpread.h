@@ -15,8 +15,10 @@ class Transform;
 /// or the dog put it (at the edge, at the figure's height, turned to point outwards); what this
 /// moves is the marker's "Pin", the part that is drawn: markers on one edge are spread so that
 /// none covers another, every pin stays on screen between the bottom and the HUD's top band,
-/// and a pin's "Face" is turned back upright. Runs after the per-frame hooks have placed the
-/// markers, before the canvas is laid out.
+/// and a pin's "Face" is turned back upright. On a screen shorter than a portrait phone's (720
+/// canvas units, a landscape one) the markers and the user's marker are drawn smaller, at the
+/// size the shorter side gives, as the rest of the HUD is. Runs after the per-frame hooks have
+/// placed the markers, before the canvas is laid out.
 class MarkerSpread : public engine::Component {
  public:
   /// Distance between two pins' centres on one edge. [Units: canvas units] [Limit: > 0]
@@ -26,6 +28,8 @@ class MarkerSpread : public engine::Component {
   float topMargin = 190.0f;
   /// And this far above its bottom. [Units: canvas units]
   float bottomMargin = 60.0f;
+  /// The canvas height below which everything shrinks. [Units: canvas units]
+  float fullHeight = 720.0f;
 
   void Start() override;
   void LateUpdate() override;
@@ -37,6 +41,7 @@ class MarkerSpread : public engine::Component {
     float turn = 0.0f;    // the marker's own turn on the canvas [Units: degrees]
     float wanted = 0.0f;  // the height its figure asks for [Units: canvas units]
     float placed = 0.0f;  // where it goes
+    engine::Transform* root = nullptr;
   };
   struct Run {
     int first = 0;
@@ -46,7 +51,7 @@ class MarkerSpread : public engine::Component {
   };
 
   void Collect(engine::Image* marker);
-  void Spread(int first, int count, float low, float high);
+  void Spread(int first, int count, float low, float high, float step);
 
   engine::Ref<GameUI> hud_;
   std::vector<Pin> pins_;

@@ -35,7 +35,8 @@ void RegisterPresentationTypes(engine::TypeRegistry& registry) {
   registry.Register<MarkerSpread>("MarkerSpread")
       .Field("spacing", &MarkerSpread::spacing, FieldLimit::Above(0, 1000))
       .Field("topMargin", &MarkerSpread::topMargin, FieldLimit::Between(0, 1000))
-      .Field("bottomMargin", &MarkerSpread::bottomMargin, FieldLimit::Between(0, 1000));
+      .Field("bottomMargin", &MarkerSpread::bottomMargin, FieldLimit::Between(0, 1000))
+      .Field("fullHeight", &MarkerSpread::fullHeight, FieldLimit::Above(0, 100000));
   registry.Register<SettingsPanel>("SettingsPanel")
       .Field("soundText", &SettingsPanel::soundText)
       .Field("musicText", &SettingsPanel::musicText)

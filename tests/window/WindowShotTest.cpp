@@ -43,8 +43,11 @@ TEST_F(WindowShotTest, FirstLevelBeforeTheTouch) {
   ASSERT_EQ(p.width, 540);
   ASSERT_EQ(p.height, 960);
   EXPECT_GT(p.Count(0.0f, 0.1f, IsWhite), 500) << "the count label";
-  EXPECT_GT(p.Count(0.76f, 0.86f, IsWhite), 1000) << "the level label";
-  EXPECT_GT(p.Count(0.86f, 0.96f, IsWhite), 1000) << "the start prompt";
+  // The level label (warm gold) over the start prompt (white), in one box at the bottom.
+  EXPECT_GT(
+      p.Count(0.82f, 0.89f, [](int r, int g, int b) { return r > 230 && g > 200 && b < 170; }), 500)
+      << "the level label";
+  EXPECT_GT(p.Count(0.88f, 0.96f, IsWhite), 1000) << "the start prompt";
   EXPECT_GT(p.Count(0.0f, 1.0f, IsFloor), p.width * p.height / 3) << "the arena's floor";
   // Each player in a colour of its own, the user's blue among them.
   EXPECT_GT(p.Count(0.0f, 1.0f, IsPlayerBlue), 300) << "the user's player";
