@@ -66,6 +66,8 @@ TEST_F(ReplayTest, AutoplaySessionReplaysToTheWindowsTrace) {
   ExpectReplayMatches();
 }
 
+// The window is looked for among the visible ones: the hidden probe window opened first has the
+// same title, and events sent to it are lost.
 // The mouse as a person moves it, through the X server: a drag and release, Escape twice (a
 // pause and its end), another drag. Whenever the events land, the recording says where. The
 // session is long enough (15 s) for the events to land on a loaded machine too.
@@ -76,7 +78,7 @@ TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
   const std::string script =
       "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 900 --record " +
       dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
-      " & pid=$!; w=$(timeout 20 xdotool search --sync --name 'Hot Bone' | head -1); "
+      " & pid=$!; w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Hot Bone' | head -1); "
       "xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window $w 200 "
       "500 sleep 0.3 mouseup 1 sleep 0.3 key Escape sleep 0.4 key Escape sleep 0.2 mousemove "
       "--window $w 300 500 mousedown 1 sleep 0.4 mousemove --window $w 320 300 mouseup 1; "
@@ -91,7 +93,8 @@ TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
 }
 
 // A drag held down through Escape's pause is not let go: the recording has no release in the
-// pause, the user's player still runs after it, and the replay writes the window's trace.
+// pause, the user's player still runs after it, and the replay writes the window's trace. (A
+// second's wait first: a press sent the moment the window shows can be lost on a busy machine.)
 TEST_F(ReplayTest, ADragHeldThroughAPauseGoesOnAfterIt) {
   if (RunShell("command -v xdotool").empty()) {
     GTEST_SKIP() << "xdotool is not installed";
@@ -99,9 +102,10 @@ TEST_F(ReplayTest, ADragHeldThroughAPauseGoesOnAfterIt) {
   const std::string script =
       "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 900 --record " +
       dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
-      " & pid=$!; w=$(timeout 20 xdotool search --sync --name 'Hot Bone' | head -1); "
-      "xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window $w 200 "
-      "560 sleep 0.3 key Escape sleep 0.4 mousemove --window $w 210 540 sleep 0.3 key Escape "
+      " & pid=$!; w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Hot Bone' | head -1); "
+      "sleep 1; xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window "
+      "$w 200 560 sleep 0.3 key Escape sleep 0.4 mousemove --window $w 210 540 sleep 0.3 key "
+      "Escape "
       "sleep 0.5 mousemove --window $w 300 520 sleep 0.3 mouseup 1; wait $pid; echo exit=$?";
   const std::string output = RunShell(script);
   ASSERT_NE(output.find("exit=0"), std::string::npos) << output;
