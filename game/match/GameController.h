@@ -55,9 +55,10 @@ class GameController : public engine::Component {
   void ToDestroy();
 
   // Throw targeting.
-  Player* OnCheckThrowPlayer(Player* p);
-  Player* ToThrowPlayer(Player* p);
-  Player* ToThrowDogNearestPlayer(Player* p);
+  // The choosers answer only.
+  Player* OnCheckThrowPlayer(const Player* p) const;
+  Player* ToThrowPlayer(const Player* p) const;
+  Player* ToThrowDogNearestPlayer(const Player* p) const;
   /// The player nearest the line of flight of a bounced bone, however far. Writes nothing: the
   /// bone makes that player the quarry itself (MakeQuarry).
   Player* GetBoneNearestPlayer(const Bone* p) const;
@@ -83,7 +84,7 @@ class GameController : public engine::Component {
   Player* FirstHolder() const;
   /// The player within range of `p` (not `p`) at the smallest angle, up to 90 degrees, from
   /// `facing` as seen from `from`; ties go to the earlier player.
-  Player* InFront(Player* p, const engine::Vec3& from, const engine::Vec3& facing);
+  Player* InFront(const Player* p, const engine::Vec3& from, const engine::Vec3& facing) const;
   void TraceCast() const;
   void ReportMissingCast() const;
 };

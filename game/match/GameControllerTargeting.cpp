@@ -12,7 +12,8 @@ engine::Vec3 BodyPosition(const Player* p) { return p->body()->position(); }
 
 }  // namespace
 
-Player* GameController::InFront(Player* p, const engine::Vec3& from, const engine::Vec3& facing) {
+Player* GameController::InFront(const Player* p, const engine::Vec3& from,
+                                const engine::Vec3& facing) const {
   const engine::Vec3 o = BodyPosition(p);
   const float range = maxDistance();
   Player* best = nullptr;
@@ -33,17 +34,17 @@ Player* GameController::InFront(Player* p, const engine::Vec3& from, const engin
   return best;
 }
 
-Player* GameController::OnCheckThrowPlayer(Player* p) {
+Player* GameController::OnCheckThrowPlayer(const Player* p) const {
   return p ? InFront(p, BodyPosition(p), p->body()->forward()) : nullptr;
 }
 
-Player* GameController::ToThrowPlayer(Player* p) {
+Player* GameController::ToThrowPlayer(const Player* p) const {
   Player* self = player.get();
   if (!p || !self) return nullptr;
   return (BodyPosition(self) - BodyPosition(p)).Length() <= maxDistance() ? self : nullptr;
 }
 
-Player* GameController::ToThrowDogNearestPlayer(Player* p) {
+Player* GameController::ToThrowDogNearestPlayer(const Player* p) const {
   const Dog* d = dog.get();
   if (!p || !d) return nullptr;
   // The one the dog runs most directly towards, among those the thrower can reach.
