@@ -2,7 +2,9 @@
 // floor and 40 static boxes on the wall layer, N capsules running across the arena (moved, as
 // the game moves its figures, by writing their places), a kinematic dog box following them
 // and a trigger ball for the bone flying to and fro. Raw Bullet moves the capsules the way a
-// Bullet user would: each step's move becomes the body's velocity for the step.
+// Bullet user would: each step's move is swept against what will not give way (the floor, the
+// boxes, the dog), as the engine sweeps every written move, shortened where it hits, and
+// becomes the body's velocity for the step.
 // SideBySide/Engine/N over SideBySide/Raw/N is the engine's cost over its backend.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -174,11 +176,29 @@ struct RawSide {
     for (int i = 0; i < 10; ++i) Step();
   }
 
+  // The nearest static or kinematic shape in a mover's way.
+  struct Blocker final : btCollisionWorld::ClosestConvexResultCallback {
+    Blocker(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {
+      m_collisionFilterGroup = kChar;
+      m_collisionFilterMask = kChar | kWall;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return o->isStaticOrKinematicObject() && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+  };
+
   void Step() {
     t += kStep;
     for (size_t i = 0; i < movers.size(); ++i) {
       Vec3 v = Layout::Velocity(static_cast<int>(i), t);
-      movers[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+      btVector3 move(v.x * kStep, v.y * kStep, v.z * kStep);
+      const btTransform& from = movers[i]->getWorldTransform();
+      btTransform to(from.getRotation(), from.getOrigin() + move);
+      Blocker blocker(from.getOrigin(), to.getOrigin());
+      dynamics.convexSweepTest(&capsule, from, to, blocker);
+      float kept = blocker.hasHit() ? blocker.m_closestHitFraction : 1.0f;
+      movers[i]->setLinearVelocity(btVector3(v.x, v.y, v.z) * kept);
     }
     Vec3 d = Layout::DogAt(t);
     dog->setWorldTransform(
