@@ -30,7 +30,10 @@ void RegisterCameraTypes(TypeRegistry& r) {
       .Field("yDamping", &VirtualCamera::yDamping, FieldLimit::Between(0, 1000))
       .Field("zDamping", &VirtualCamera::zDamping, FieldLimit::Between(0, 1000))
       .Field("confiner", &VirtualCamera::confiner)
-      .Field("confineScreenEdges", &VirtualCamera::confineScreenEdges);
+      .Field("confineScreenEdges", &VirtualCamera::confineScreenEdges)
+      .Field("confineScreenDepth", &VirtualCamera::confineScreenDepth)
+      .Field("depthRows", &VirtualCamera::depthRows)
+      .Field("depthNearInset", &VirtualCamera::depthNearInset, FieldLimit::Between(0, 1000));
 }
 
 }  // namespace engine

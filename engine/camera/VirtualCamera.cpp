@@ -65,6 +65,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
     const Bounds b = box->bounds();
     placed = b.ClosestPoint(placed);
     if (confineScreenEdges) placed.x = EdgeConfinedX(b, placed, t->forward());
+    if (confineScreenDepth) placed.z = DepthConfinedZ(b, placed, t->forward());
   }
   if (!(t->position() == placed)) t->SetPosition(placed);
   writtenVersion_ = t->worldVersion();
@@ -80,6 +81,22 @@ float VirtualCamera::EdgeConfinedX(const Bounds& b, const Vec3& at, const Vec3& 
   const float lo = b.min().x + half, hi = b.max().x - half;
   const float x = lo > hi ? (b.min().x + b.max().x) * 0.5f : std::clamp(lookX, lo, hi);
   return at.x + (x - lookX);
+}
+
+float VirtualCamera::DepthConfinedZ(const Bounds& b, const Vec3& at, const Vec3& forward) const {
+  if (forward.y > -1e-3f) return at.z;
+  const float height = at.y - b.min().y;
+  const float pitch =
+      std::atan2(-forward.y, std::sqrt(forward.x * forward.x + forward.z * forward.z));
+  const float halfTan = std::tan(fieldOfView * 0.5f * mathf::kDeg2Rad);
+  // How far ahead along z (behind when negative) a screen row meets the floor.
+  auto reach = [&](float row) {
+    const float below = pitch + std::atan((2.0f * row - 1.0f) * halfTan);
+    return height * std::cos(below) / std::max(1e-4f, std::sin(below));
+  };
+  const float hi = b.max().z - reach(depthRows.x);
+  const float lo = b.min().z + depthNearInset - reach(depthRows.y);
+  return lo > hi ? (lo + hi) * 0.5f : std::clamp(at.z, lo, hi);
 }
 
 void VirtualCamera::OnEnable() {

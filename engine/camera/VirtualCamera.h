@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -47,6 +48,16 @@ class VirtualCamera : public Component {
   /// Also keeps the view's left and right edges inside the box (a camera without yaw or
   /// roll, looking down).
   bool confineScreenEdges = false;
+  /// Also frames the box's floor from near to far (a camera without yaw or roll, looking
+  /// down): the camera moves along z no farther than keeps the box's far face at or above the
+  /// screen row `depthRows.x` and its near face at or below the row `depthRows.y` (rows as
+  /// shares of the height from the top); between the two when both cannot hold. The floor
+  /// framed starts `depthNearInset` in front of the box's near face (a box whose near part is
+  /// room for the camera to stand behind the arena).
+  bool confineScreenDepth = false;
+  Vec2 depthRows{0.22f, 0.95f};
+  /// [Units: m] [Limit: >= 0]
+  float depthNearInset = 0.0f;
 
   /// Follows the object of `target`, or nothing when null.
   void SetFollow(Transform* target);
@@ -70,6 +81,7 @@ class VirtualCamera : public Component {
  private:
   void Seed();
   float EdgeConfinedX(const Bounds& box, const Vec3& at, const Vec3& forward) const;
+  float DepthConfinedZ(const Bounds& box, const Vec3& at, const Vec3& forward) const;
 
   Vec3 point_;  // damped follow point before confinement
   uint64_t writtenVersion_ = 0;
