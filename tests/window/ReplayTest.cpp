@@ -94,13 +94,14 @@ TEST_F(ReplayTest, MouseSessionWithAPauseReplaysToTheWindowsTrace) {
 
 // A drag held down through Escape's pause is not let go: the recording has no release in the
 // pause, the user's player still runs after it, and the replay writes the window's trace. (A
-// second's wait first: a press sent the moment the window shows can be lost on a busy machine.)
+// second's wait first: a press sent the moment the window shows can be lost on a busy machine;
+// and a session of 30 s, so the keys land inside it however slowly the machine runs.)
 TEST_F(ReplayTest, ADragHeldThroughAPauseGoesOnAfterIt) {
   if (RunShell("command -v xdotool").empty()) {
     GTEST_SKIP() << "xdotool is not installed";
   }
   const std::string script =
-      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 900 --record " +
+      "export DISPLAY=" + display_->display() + "; " + HOTBONE_EXE + " --frames 1800 --record " +
       dir_ / "rec.json" + " --trace " + dir_ / "window.jsonl" + " --data-dir " + dir_ / "d" +
       " & pid=$!; w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Hot Bone' | head -1); "
       "sleep 1; xdotool mousemove --window $w 270 600 mousedown 1 sleep 0.3 mousemove --window "
