@@ -16,6 +16,23 @@ class XvfbDisplay {
     const char* tmp = std::getenv("TMPDIR");
     log_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/hotbone-xvfb-" + std::to_string(::getpid()) +
            ".log";
+    // Servers starting at the same moment can both settle on one display number, and the loser
+    // exits ("server already running"): a few tries, a little apart, get a number of our own.
+    for (int attempt = 0; attempt < 5 && !ok(); ++attempt) {
+      if (attempt > 0) ::usleep(static_cast<useconds_t>(100000 + 50000 * (::getpid() % 7)));
+      Start();
+    }
+  }
+  ~XvfbDisplay() { Stop(); }
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  const std::string& why() const { return why_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  void Start() {
     int fds[2];
     if (::pipe(fds) != 0) {
       why_ = "no pipe";
@@ -42,26 +59,19 @@ class XvfbDisplay {
     }
     display_ = ":" + std::to_string(std::atoi(buf));
   }
-  ~XvfbDisplay() { Stop(); }
-  XvfbDisplay(const XvfbDisplay&) = delete;
-  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
-
-  bool ok() const { return !display_.empty(); }
-  const std::string& why() const { return why_; }
-  const std::string& display() const { return display_; }
-
- private:
   void Stop() {
     if (pid_ > 0) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        // It ended before we asked: whatever the window tests saw after that is its fault.
-        std::fprintf(stderr, "Xvfb %s ended on its own (status %d); its log:\n", display_.c_str(),
-                     status);
-        if (FILE* f = std::fopen(log_.c_str(), "r")) {
-          char line[512];
-          while (std::fgets(line, sizeof line, f)) std::fputs(line, stderr);
-          std::fclose(f);
+        if (ok()) {
+          // It ended before we asked: whatever the window tests saw after that is its fault.
+          std::fprintf(stderr, "Xvfb %s ended on its own (status %d); its log:\n", display_.c_str(),
+                       status);
+          if (FILE* f = std::fopen(log_.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, f)) std::fputs(line, stderr);
+            std::fclose(f);
+          }
         }
       } else {
         ::kill(pid_, SIGTERM);
