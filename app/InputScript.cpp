@@ -32,13 +32,12 @@ void AddEvent(const json& e, const ContentPlace& at, engine::ScriptedPointerSour
   const bool pointer = name == "down" || name == "move" || name == "up";
   const bool screen = name == "screen";
   const bool pause = name == "pause" || name == "resume";
-  engine::RefuseUnknownFields(e, at,
-                              pointer  ? std::vector<std::string_view>{"frame", "op", "x", "y"}
-                              : screen ? std::vector<std::string_view>{"frame", "op", "width",
-                                                                       "height"}
-                              : pause  ? std::vector<std::string_view>{"frame", "op"}
-                                       : std::vector<std::string_view>{"frame", "op", "x", "y",
-                                                                       "width", "height"});
+  engine::RefuseUnknownFields(
+      e, at,
+      pointer  ? std::vector<std::string_view>{"frame", "op", "x", "y"}
+      : screen ? std::vector<std::string_view>{"frame", "op", "width", "height"}
+      : pause  ? std::vector<std::string_view>{"frame", "op"}
+               : std::vector<std::string_view>{"frame", "op", "x", "y", "width", "height"});
   const int64_t f = Whole(e, at, "frame", 0, INT64_MAX);
   engine::RequiredMember(e, at, "op");
   if (pause) {
@@ -55,8 +54,7 @@ void AddEvent(const json& e, const ContentPlace& at, engine::ScriptedPointerSour
   }
   if (!pointer) {
     engine::RefuseContent(
-        at.Field("op"),
-        "expected \"down\", \"move\", \"up\", \"pause\", \"resume\" or \"screen\"");
+        at.Field("op"), "expected \"down\", \"move\", \"up\", \"pause\", \"resume\" or \"screen\"");
   }
   float xy[2];
   const char* axes[] = {"x", "y"};
@@ -94,9 +92,9 @@ void ReadSettings(const json& r, InputScriptSettings& s) {
         !(*sc)[1].is_number_integer() || (*sc)[0].get<int64_t>() < 1 ||
         (*sc)[1].get<int64_t>() < 1 || (*sc)[0].get<int64_t>() > kMaxScreen ||
         (*sc)[1].get<int64_t>() > kMaxScreen) {
-      engine::RefuseContent(top.Field("screen"),
-                            "expected [width, height] in pixels, 1 to 16384 each, found " +
-                                sc->dump());
+      engine::RefuseContent(
+          top.Field("screen"),
+          "expected [width, height] in pixels, 1 to 16384 each, found " + sc->dump());
     }
     s.screenWidth = (*sc)[0].get<int>();
     s.screenHeight = (*sc)[1].get<int>();
