@@ -22,10 +22,11 @@ constexpr int kAtlasPixels = 64;
 // Runs of outlined solids drawn a second time; a frame with more outlines the first ones.
 constexpr size_t kMaxOutlineRuns = 64;
 
-unsigned Compile(GLenum type, const char* header, const char* body, std::string& error) {
+unsigned Compile(GLenum type, const char* header, const char* prelude, const char* body,
+                 std::string& error) {
   GLuint s = glCreateShader(type);
-  const char* parts[2] = {header, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {header, prelude, body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -39,10 +40,12 @@ unsigned Compile(GLenum type, const char* header, const char* body, std::string&
   return s;
 }
 
-unsigned Link(const char* header, const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, header, vs, error);
+// `vsPrelude` goes between the version line and the vertex shader's body.
+unsigned Link(const char* header, const char* vsPrelude, const char* vs, const char* fs,
+              std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, header, vsPrelude, vs, error);
   if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, error);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, header, "", fs, error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -111,11 +114,13 @@ bool GlRenderer::Init(bool es, const std::string& fontPath, std::string& error,
                       const std::string& fallbackFontPath) {
   const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                           : "#version 330 core\n";
-  meshProgram_ = Link(header, GlShaders::kMeshVertex, GlShaders::kMeshFragment, error);
-  outlineProgram_ = Link(header, GlShaders::kOutlineVertex, GlShaders::kOutlineFragment, error);
-  shadowProgram_ = Link(header, GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
+  const char* solid = GlShaders::kSolidInstance;
+  meshProgram_ = Link(header, solid, GlShaders::kMeshVertex, GlShaders::kMeshFragment, error);
+  outlineProgram_ =
+      Link(header, solid, GlShaders::kOutlineVertex, GlShaders::kOutlineFragment, error);
+  shadowProgram_ = Link(header, "", GlShaders::kShadowVertex, GlShaders::kShadowFragment, error);
   const std::string uiFragment = GlShaders::UiFragment();
-  uiProgram_ = Link(header, GlShaders::kUiVertex, uiFragment.c_str(), error);
+  uiProgram_ = Link(header, "", GlShaders::kUiVertex, uiFragment.c_str(), error);
   if (!meshProgram_ || !outlineProgram_ || !shadowProgram_ || !uiProgram_) return false;
   outlineViewProjection_ = glGetUniformLocation(outlineProgram_, "uViewProjection");
   meshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");

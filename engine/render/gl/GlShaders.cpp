@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const char* const GlShaders::kMeshVertex = R"(
+const char* const GlShaders::kSolidInstance = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aEnd;
@@ -18,19 +18,25 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iStretch;  // stretch, outline width, outline colour (packed)
 uniform mat4 uViewProjection;
+mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+vec3 InstanceLocal() { return aPosition + vec3(0.0, aEnd * iStretch.x, 0.0); }
+// Normals through the inverse scale: R S^-1 n = M S^-2 n, with S^2 the columns' lengths.
+vec3 InstanceNormal(mat3 m) {
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  return m * (aNormal / max(s2, vec3(1e-8)));
+}
+)";
+
+const char* const GlShaders::kMeshVertex = R"(
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out float vToon;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec3 local = aPosition + vec3(0.0, aEnd * iStretch.x, 0.0);
+  mat4 model = InstanceModel();
   vToon = iStretch.y > 0.0 ? 1.0 : 0.0;
-  vec4 world = model * vec4(local, 1.0);
-  // Normals through the inverse scale: R S^-1 n = M S^-2 n, with S^2 the columns' lengths.
-  mat3 m = mat3(model);
-  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+  vec4 world = model * vec4(InstanceLocal(), 1.0);
+  vNormal = InstanceNormal(mat3(model));
   vWorld = world.xyz;
   vColor = iColor;
   gl_Position = uViewProjection * world;
@@ -71,15 +77,6 @@ void main() {
 // The mesh pass's instances again, each solid grown by its outline width along its normals;
 // a solid without an outline is put outside the clip volume, so it draws nothing.
 const char* const GlShaders::kOutlineVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aEnd;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 8) in vec4 iStretch;  // stretch, outline width, outline colour (packed)
-uniform mat4 uViewProjection;
 out vec3 vColor;
 void main() {
   if (iStretch.y <= 0.0) {
@@ -87,12 +84,9 @@ void main() {
     vColor = vec3(0.0);
     return;
   }
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec3 local = aPosition + vec3(0.0, aEnd * iStretch.x, 0.0);
-  mat3 m = mat3(model);
-  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
-  vec3 world = (model * vec4(local, 1.0)).xyz + n * iStretch.y;
+  mat4 model = InstanceModel();
+  vec3 n = normalize(InstanceNormal(mat3(model)));
+  vec3 world = (model * vec4(InstanceLocal(), 1.0)).xyz + n * iStretch.y;
   float p = iStretch.z;
   vColor = vec3(floor(p / 65536.0), mod(floor(p / 256.0), 256.0), mod(p, 256.0)) / 255.0;
   gl_Position = uViewProjection * vec4(world, 1.0);
