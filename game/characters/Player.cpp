@@ -231,22 +231,28 @@ void Player::SetJoystick(EventArgs& evt) {
 
 void Player::SetBoundArrow(engine::Image* arrow) {
   arrowImage = arrow;
+  arrowBone.reset();
+  arrowTarget.reset();
   if (!arrow) return;
   if (engine::Transform* child = TransformExtensions::GetChildByName(arrow->transform(), "Image")) {
     if (auto* img = child->gameObject()->GetComponent<engine::Image>()) img->color = color;
+  }
+  if (engine::Transform* b = TransformExtensions::GetChildByName(arrow->transform(), "Bone")) {
+    arrowBone = b->gameObject();
+  }
+  if (engine::Transform* t = TransformExtensions::GetChildByName(arrow->transform(), "Target")) {
+    arrowTarget = t->gameObject();
   }
 }
 
 void Player::CheckBound() {
   engine::Image* arrow = arrowImage.get();
   if (!PlaceOffScreenArrow(world(), arrow, body()->position())) return;
-  if (engine::Transform* b = TransformExtensions::GetChildByName(arrow->transform(), "Bone")) {
-    b->gameObject()->SetActive(isBoneHolder);
-  }
+  if (engine::GameObject* b = arrowBone.get()) b->SetActive(isBoneHolder);
   // The throw's target off screen: its marker is ringed as the figure would be.
-  if (engine::Transform* t = TransformExtensions::GetChildByName(arrow->transform(), "Target")) {
+  if (engine::GameObject* t = arrowTarget.get()) {
     const engine::GameObject* mark = markTrans.get();
-    t->gameObject()->SetActive(mark && mark->activeSelf());
+    t->SetActive(mark && mark->activeSelf());
   }
 }
 

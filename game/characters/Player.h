@@ -53,6 +53,9 @@ class Player : public Unit {
   engine::Vec3 direction;
   float toAngleY = 0.0f;
   engine::Ref<engine::Image> arrowImage;
+  // The marker's bone and target-ring children, found once when the marker is given.
+  engine::Ref<engine::GameObject> arrowBone;
+  engine::Ref<engine::GameObject> arrowTarget;
   engine::RoutineHandle delayRatateAngle;
   /// Shortest and longest wait before an AI player's next random turn, per AILevel. [s]
   std::array<std::array<float, 2>, 4> moveDelayList{

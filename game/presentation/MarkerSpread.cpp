@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TransformExtensions.h"
@@ -22,22 +23,35 @@ engine::RectTransform* RectOf(engine::Transform* t) {
 void MarkerSpread::Start() {
   hud_ = gameObject()->GetComponent<GameUI>();
   // A level holds a handful of players; growing past this is the only allocation.
+  parts_.reserve(32);
   pins_.reserve(32);
   runs_.reserve(32);
 }
 
-void MarkerSpread::Collect(engine::Image* marker) {
-  if (!marker || !marker->gameObject()->activeInHierarchy()) return;
+void MarkerSpread::FindParts(const GameUI& hud) {
+  parts_.clear();
+  for (const auto& ref : hud.arrwoList) AddParts(ref.get());
+  AddParts(hud.arrowDogImage.get());
+  partsVersion_ = world()->structureVersion();
+}
+
+void MarkerSpread::AddParts(engine::Image* marker) {
+  if (!marker) return;
   engine::Transform* root = marker->transform();
   engine::RectTransform* pin = RectOf(TransformExtensions::GetChildByName(root, "Pin"));
   engine::RectTransform* at = root->gameObject()->GetComponent<engine::RectTransform>();
   if (!pin || !at) return;
+  parts_.push_back({root, at, pin, TransformExtensions::GetChildByName(pin->transform(), "Face")});
+}
+
+void MarkerSpread::Collect(const Parts& parts) {
+  if (!parts.root->gameObject()->activeInHierarchy()) return;
   Pin p;
-  p.pin = pin;
-  p.face = TransformExtensions::GetChildByName(pin->transform(), "Face");
-  p.turn = root->localEulerAngles().z;
-  p.wanted = at->anchoredPosition.y;
-  p.root = root;
+  p.pin = parts.pin;
+  p.face = parts.face;
+  p.turn = parts.root->localEulerAngles().z;
+  p.wanted = parts.at->anchoredPosition.y;
+  p.root = parts.root;
   pins_.push_back(p);
 }
 
@@ -52,9 +66,9 @@ void MarkerSpread::LateUpdate() {
   if (engine::Image* title = hud->titleImage.get()) {
     if (!(title->transform()->localScale() == scale)) title->transform()->SetLocalScale(scale);
   }
+  if (world()->structureVersion() != partsVersion_) FindParts(*hud);
   pins_.clear();
-  for (const auto& ref : hud->arrwoList) Collect(ref.get());
-  Collect(hud->arrowDogImage.get());
+  for (const Parts& parts : parts_) Collect(parts);
   if (pins_.empty()) return;
   // Left edge first (a marker turned a quarter to the left points out of the left edge), each
   // edge from the bottom up.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -50,10 +51,22 @@ class MarkerSpread : public engine::Component {
     float start = 0.0f;
   };
 
-  void Collect(engine::Image* marker);
+  // A marker's parts, found by name once per change of the scene's structure.
+  struct Parts {
+    engine::Transform* root = nullptr;
+    engine::RectTransform* at = nullptr;
+    engine::RectTransform* pin = nullptr;
+    engine::Transform* face = nullptr;
+  };
+
+  void FindParts(const GameUI& hud);
+  void AddParts(engine::Image* marker);
+  void Collect(const Parts& parts);
   void Spread(int first, int count, float low, float high, float step);
 
   engine::Ref<GameUI> hud_;
+  std::vector<Parts> parts_;
+  uint64_t partsVersion_ = ~uint64_t{0};
   std::vector<Pin> pins_;
   std::vector<Run> runs_;
 };
